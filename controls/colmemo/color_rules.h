@@ -1,0 +1,144 @@
+// Colour rules: how the colouring memo finds its keys and which colours they get.
+// Each rule keeps plain-text lists of entries ("<HTML>;blue") and compiles them into
+// private tables that the key scanner reads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/classes.h"
+#include "platform/graphics_types.h"
+
+class TColorMemoCore;
+
+enum TKeyDrawingType : std::uint8_t { dtKeyShow, dtEventDraw, dtBeginEnd, dtBeginLineEnd };
+
+// One entry of the pair table: an opening and a closing key, or a line-end key.
+struct TKeyPair {
+    wchar_t BeginKey[7];  // at most 6 characters, #0-terminated; empty ends the table
+    wchar_t EndKey[7];    // empty in line-end entries
+    TColor PairColor;
+    const wchar_t* FoundAt;  // scanner scratch: where BeginKey was found in this step
+};
+
+constexpr int PairTableSize = 40;
+constexpr int ColorSlotCount = 41;
+constexpr int KeyPartLength = 6;  // begin, end and line-end keys are cut to this
+
+// A compiled keyword beside the compiled keyword string: the key exactly as it is
+// searched (upper-cased unless KeyCase) and the colour of its entry.
+struct TCompiledKeyword {
+    std::wstring Key;
+    TColor Color;
+};
+
+// The colour part of an entry: one of 16 colour names, or RRGGBB in hexadecimal behind
+// an optional "#" or "$"; anything else is white.
+TColor ParseKeyColor(const std::wstring& S);
+
+class TColorRule : public TCollectionItem {
+public:
+    explicit TColorRule(TCollection* Collection);
+    ~TColorRule() override;
+
+    std::wstring ClassName() const override { return L"TColorRule"; }
+    // Another rule: copies eight settings and the three lists (compiling them);
+    // KeySelColor and IntChar keep their values. Anything else raises EConvertError.
+    void Assign(const TPersistent* Source) override;
+
+    std::uint8_t ZOrder() const { return FZOrder; }
+    void SetZOrder(std::uint8_t Value) { FZOrder = Value; }
+    const std::wstring& IntChar() const { return FIntChar; }
+    void SetIntChar(const std::wstring& Value) { FIntChar = Value; }
+    TStrings& Keywords() { return FKeywords; }
+    const TStrings& Keywords() const { return FKeywords; }
+    void SetKeywords(const TStrings& Value);
+    TStrings& KeyBegEndLst() { return FKeyBegEndLst; }
+    const TStrings& KeyBegEndLst() const { return FKeyBegEndLst; }
+    void SetKeyBegEndLst(const TStrings& Value);
+    TStrings& KeyLineEndLst() { return FKeyLineEndLst; }
+    const TStrings& KeyLineEndLst() const { return FKeyLineEndLst; }
+    void SetKeyLineEndLst(const TStrings& Value);
+    int KeyMaxHeight() const { return FKeyMaxHeight; }
+    void SetKeyMaxHeight(int Value) { FKeyMaxHeight = Value; }
+    TKeyDrawingType KeyDrawingType() const { return FKeyDrawingType; }
+    void SetKeyDrawingType(TKeyDrawingType Value) { FKeyDrawingType = Value; }
+    bool KeyCase() const { return FKeyCase; }
+    // Takes effect on the keyword table at the next compile.
+    void SetKeyCase(bool Value) { FKeyCase = Value; }
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value) { FEnabled = Value; }
+    bool PartWord() const { return FPartWord; }
+    void SetPartWord(bool Value) { FPartWord = Value; }
+    TColor DefKeyColor() const { return FDefKeyColor; }
+    void SetDefKeyColor(TColor Value) { FDefKeyColor = Value; }
+    TColor KeySelColor() const { return FKeySelColor; }
+    void SetKeySelColor(TColor Value) { FKeySelColor = Value; }
+    TColor KeyBrushColor() const { return FKeyBrushColor; }
+    void SetKeyBrushColor(TColor Value) { FKeyBrushColor = Value; }
+
+    // Compiles the lists this rule's KeyDrawingType uses; true when one of them has a line.
+    bool Prepare();
+
+    // The compiled tables, read-only.
+    TColorMemoCore* Memo() const { return FMemo; }
+    const std::wstring& KeyString() const { return FKeyString; }
+    // Colour slot 1 to 41.
+    TColor Colors(int Slot) const { return FColors[Slot]; }
+    const std::vector<TCompiledKeyword>& KeyTable() const { return FKeyTable; }
+    const TKeyPair* Pairs() const { return FPairs.get(); }
+    int PairCount() const { return FPairCount; }
+    int UpperSize() const { return FUpperSize; }
+
+private:
+    void SetPairCount(int Count);
+    void ClearPairs();
+
+    TColorMemoCore* FMemo = nullptr;
+    std::uint8_t FZOrder = 0;
+    std::wstring FIntChar;
+    TStringList FKeywords;
+    TStringList FKeyBegEndLst;
+    TStringList FKeyLineEndLst;
+    int FKeyMaxHeight = 1;
+    TKeyDrawingType FKeyDrawingType = dtBeginEnd;
+    bool FKeyCase = false;
+    bool FEnabled = true;
+    bool FPartWord = false;
+    TColor FDefKeyColor = clRed;
+    TColor FKeySelColor = clYellow;
+    TColor FKeyBrushColor = clWindow;
+
+    // "*" then, per usable keyword entry, key "*+" slot-character "*".
+    std::wstring FKeyString;
+    std::array<TColor, ColorSlotCount + 1> FColors{};  // slots 1 to 41; [0] unused
+    std::vector<TCompiledKeyword> FKeyTable;
+    std::unique_ptr<TKeyPair[]> FPairs;
+    int FPairCount = 0;
+    std::array<wchar_t, 32> FKeyBuf{};
+    std::unique_ptr<wchar_t[]> FUpperText;
+    int FUpperSize = 0;
+};
+
+// The memo's collection of colour rules.
+class TDrawRules : public TCollection {
+public:
+    TDrawRules(TColorMemoCore* Memo, TItemClass ItemClass);
+
+    std::wstring ClassName() const override { return L"TDrawRules"; }
+    TColorRule* Add() { return static_cast<TColorRule*>(TCollection::Add()); }
+    TColorRule* Items(int Index) const { return static_cast<TColorRule*>(TCollection::Items(Index)); }
+    TColorMemoCore* Memo() const { return FMemo; }
+    bool NeedPrepare() const { return FNeedPrepare; }
+
+    // Prepares every rule when the previous call found no list line to use, or every
+    // other call otherwise.
+    void PrepareAll();
+
+private:
+    TColorMemoCore* FMemo;
+    bool FNeedPrepare = true;
+};

@@ -1,0 +1,46 @@
+// What the colouring memo needs from its edit control. The Windows control answers
+// with window messages; tests answer from an in-memory text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/graphics_types.h"
+
+class TEditServices {
+public:
+    // Length of the whole text, CR LF counting two.
+    virtual int EditTextLength() const = 0;
+    // Copies at most Room - 1 characters of the text and a #0 (WM_GETTEXT).
+    virtual void EditGetText(wchar_t* Buffer, int Room) const = 0;
+    // Index of the line's first character; negative for a line past the last (EM_LINEINDEX).
+    virtual int EditLineIndex(int Line) const = 0;
+    // Length without its break of the line holding Index (EM_LINELENGTH).
+    virtual int EditLineLength(int Index) const = 0;
+    // The line holding Index (EM_LINEFROMCHAR).
+    virtual int EditLineFromChar(int Index) const = 0;
+    // EM_POSFROMCHAR's reply: x and y as signed 16-bit values in the low and high word.
+    virtual std::uint32_t EditPosFromChar(int Index) const = 0;
+    // EM_CHARFROMPOS's reply: character index and line in the low and high word.
+    virtual std::uint32_t EditCharFromPos(int X, int Y) const = 0;
+    virtual int EditFirstVisibleLine() const = 0;
+    // Lines.Count: a final line break adds no empty last line.
+    virtual int EditLineCount() const = 0;
+    // Lines[Line], without its break.
+    virtual std::wstring EditLineText(int Line) const = 0;
+    virtual int EditSelStart() const = 0;
+    virtual int EditSelLength() const = 0;
+    virtual TRect EditClientRect() const = 0;
+    virtual void EditHideCaret() = 0;
+    virtual void EditShowCaret() = 0;
+    // Enabled, visible and with a parent.
+    virtual bool EditCanDraw() const = 0;
+    // Loading, reading or designing: changes draw nothing.
+    virtual bool EditIsLoading() const = 0;
+    virtual bool EditWantTabs() const = 0;
+    virtual TColor EditFontColor() const = 0;
+    virtual TColor EditColor() const = 0;
+
+protected:
+    ~TEditServices() = default;
+};

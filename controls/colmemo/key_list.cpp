@@ -1,0 +1,12 @@
+#include "controls/colmemo/key_list.h"
+
+TKeyDescr& TKeyDescrList::TakeSlot(int& Index) {
+    if (Index >= 0 && Index < Count()) return FItems[Index];
+    FItems.push_back(TKeyDescr{KeyEmpty, KeyEmpty, 0, 0, 0});
+    if (Index < 0 || Index >= Count()) Index = Count() - 1;
+    return FItems[Index];
+}
+
+void TKeyDescrList::EmptyAll() {
+    for (TKeyDescr& key : FItems) key.KeyBeg = KeyEmpty;
+}

@@ -1,0 +1,38 @@
+// The keys a drawing pass gathers: one record per key, kept from pass to pass.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics_types.h"
+
+constexpr int KeyEmpty = INT_MAX;  // KeyBeg of a slot that holds no key
+
+struct TKeyDescr {
+    int KeyBeg;  // first character, an index into the whole text (CR LF counts two)
+    int KeyEnd;  // last character, inclusive
+    TColor KeyColor;
+    std::uint8_t KeyZOrder;  // where keys overlap, the higher wins
+    std::uint8_t KeyEvent;   // 1: a keyword, drawn through OnDrawKey when it is set
+};
+
+// Slot i is record i. Records are reused by every pass; the list only grows.
+class TKeyDescrList {
+public:
+    explicit TKeyDescrList(int Capacity) { FItems.reserve(Capacity); }
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    int Capacity() const { return static_cast<int>(FItems.capacity()); }
+    TKeyDescr& operator[](int Index) { return FItems[Index]; }
+    const TKeyDescr& operator[](int Index) const { return FItems[Index]; }
+
+    // The record of slot Index, appended when Index is not below Count; an Index that
+    // pointed past the end is moved to the record just appended.
+    TKeyDescr& TakeSlot(int& Index);
+    // Marks every slot empty.
+    void EmptyAll();
+
+private:
+    std::vector<TKeyDescr> FItems;
+};

@@ -1,0 +1,57 @@
+#include "controls/colmemo/memo_core.h"
+
+namespace {
+constexpr int kInitialTextBufSize = 2048;
+}
+
+TColorMemoCore::TColorMemoCore(TObject& Self)
+    : FSelf(Self),
+      FColorRules(this, ItemClassOf<TColorRule>),
+      FTextBuf(kInitialTextBufSize),
+      FTextBufSize(kInitialTextBufSize) {}
+
+TColorMemoCore::~TColorMemoCore() = default;
+
+void TColorMemoCore::SetColorLimMax(int Value) {
+    if (Value == FColorLimMax) return;
+    FDrawArray.reset();
+    if (Value > 0) FDrawArray = std::make_unique_for_overwrite<TKeyDescr[]>(Value);
+    FColorLimMax = Value;
+}
+
+void TColorMemoCore::DrawKeys(bool) {}
+
+int TColorMemoCore::GetCaretLine() const { return EditLineFromChar(EditSelStart()); }
+
+int TColorMemoCore::GetCaretCol() const {
+    return EditSelStart() - EditLineIndex(GetCaretLine());
+}
+
+int TColorMemoCore::GetFirstVisibleLine() const { return EditFirstVisibleLine(); }
+
+void TColorMemoCore::WidenKeyRange(const TKeyDescr& Key) {
+    if (Key.KeyBeg < 0) return;
+    if (FKeyRangeBeg < 0 || Key.KeyBeg < FKeyRangeBeg) FKeyRangeBeg = Key.KeyBeg;
+    if (FKeyRangeEnd < 0 || Key.KeyEnd > FKeyRangeEnd) FKeyRangeEnd = Key.KeyEnd;
+}
+
+int TColorMemoCore::TextEnd() const {
+    const int lines = EditLineCount();
+    if (lines <= 0) return 0;
+    const int lastStart = EditLineIndex(lines - 1);
+    return lastStart + EditLineLength(lastStart);
+}
+
+void TColorMemoCore::RedrawAfterChange() {
+    if (EditIsLoading()) return;
+    if (FRedrawAlways) {
+        DrawKeys(false);
+        return;
+    }
+    const int lines = EditLineCount();
+    const int textEnd = TextEnd();
+    const bool oneLine = lines == FLastLineCount && textEnd == FLastTextEnd + 1;
+    DrawKeys(oneLine);
+    FLastLineCount = lines;
+    FLastTextEnd = textEnd;
+}

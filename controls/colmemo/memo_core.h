@@ -1,0 +1,103 @@
+// The colouring memo's own state and rules, apart from the edit control it sits on:
+// its colour rules, hot spots, key list, buffers and when a drawing pass runs.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "controls/colmemo/color_rules.h"
+#include "controls/colmemo/edit_services.h"
+#include "controls/colmemo/hot_spot.h"
+#include "controls/colmemo/key_list.h"
+#include "platform/classes.h"
+
+class TCanvas;
+
+using THotSpotClickEvent = std::function<void(TObject* Sender, const std::wstring& SRC)>;
+// Sender is the rule; keys go into A with offsets from FromPos; ItemsCount says how many.
+using TDrawEvent = std::function<void(TObject* Sender, const wchar_t* FromPos,
+                                      std::span<TKeyDescr> A, int& ItemsCount)>;
+using TKeyDrawEvent = std::function<void(TCanvas* Canvas, const std::wstring& PKey, TRect Rect,
+                                         TColor KColor)>;
+
+// One character of a drawing pass's colour map.
+struct TCharColor {
+    TColor CharColor;
+    std::uint8_t CharZOrder;
+    std::uint8_t CharEvent;
+    std::uint8_t CharUsed;  // 1 when a key covered the character
+};
+
+class TColorMemoCore : protected TEditServices {
+public:
+    TColorMemoCore(const TColorMemoCore&) = delete;
+    TColorMemoCore& operator=(const TColorMemoCore&) = delete;
+
+    TNotifyEvent OnVScroll;
+    TNotifyEvent OnHScroll;
+    THotSpotClickEvent OnHotSpotClick;
+    TDrawEvent OnDraw;
+    TKeyDrawEvent OnDrawKey;
+
+    TDrawRules& ColorRules() { return FColorRules; }
+    // Copies Value's rules; the memo keeps its own collection.
+    void SetColorRules(const TDrawRules* Value) { FColorRules.Assign(Value); }
+    int ColorLimMax() const { return FColorLimMax; }
+    void SetColorLimMax(int Value);
+    bool RedrawAlways() const { return FRedrawAlways; }
+    void SetRedrawAlways(bool Value) { FRedrawAlways = Value; }
+    THotSpot& HotSpot() { return FHotSpot; }
+    // Copies Value's settings; anything but a THotSpot raises EConvertError.
+    void SetHotSpot(const TPersistent* Value) { FHotSpot.Assign(Value); }
+
+    // The drawing pass: OneLine redraws the caret's line, otherwise every visible line.
+    virtual void DrawKeys(bool OneLine);
+
+    int GetCaretLine() const;
+    int GetCaretCol() const;
+    int GetFirstVisibleLine() const;
+
+    // Read-only views of the pass's buffers.
+    const TKeyDescrList& KeyList() const { return FKeyList; }
+    std::span<TKeyDescr> DrawArray() { return {FDrawArray.get(), FDrawArray ? std::size_t(FColorLimMax) : 0}; }
+    int TextBufSize() const { return FTextBufSize; }
+    int ColorMapSize() const { return FColorMapSize; }
+    int KeyRangeBeg() const { return FKeyRangeBeg; }
+    int KeyRangeEnd() const { return FKeyRangeEnd; }
+    bool Win4OrLater() const { return FWin4OrLater; }
+    int LastLineCount() const { return FLastLineCount; }
+    int LastTextEnd() const { return FLastTextEnd; }
+
+    // Widens the pass's key range for a key written; keys before the text are left out.
+    void WidenKeyRange(const TKeyDescr& Key);
+
+protected:
+    // Self is the memo as the events' sender.
+    explicit TColorMemoCore(TObject& Self);
+    virtual ~TColorMemoCore();
+
+    // The text changed: redraws after the control's own change handling has run.
+    void RedrawAfterChange();
+    // Where the text ends: the index just past the last counted line.
+    int TextEnd() const;
+
+    TObject& FSelf;
+    TDrawRules FColorRules;
+    THotSpot FHotSpot;
+    int FColorLimMax = 0;
+    std::unique_ptr<TKeyDescr[]> FDrawArray;
+    bool FRedrawAlways = false;
+    TKeyDescrList FKeyList{100};
+    std::vector<wchar_t> FTextBuf;
+    int FTextBufSize = 0;
+    std::vector<TCharColor> FColorMap;
+    int FColorMapSize = 0;
+    int FKeyRangeBeg = -1;
+    int FKeyRangeEnd = -1;
+    bool FWin4OrLater = false;
+    int FLastLineCount = 0;
+    int FLastTextEnd = 0;
+};

@@ -1,0 +1,44 @@
+// Exceptions of the run-time library: every error the program reports is one of these.
+#pragma once
+
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::wstring message) : FMessage(std::move(message)) {}
+    const std::wstring& Message() const { return FMessage; }
+    const char* what() const noexcept override { return "Exception"; }
+
+private:
+    std::wstring FMessage;
+};
+
+// The run-time's input/output error; the code is the operating system's error number or
+// one of the run-time's own (100 and up).
+class EInOutError : public Exception {
+public:
+    explicit EInOutError(int code);
+    int ErrorCode() const { return FErrorCode; }
+
+private:
+    int FErrorCode;
+};
+
+// The message the run-time gives an input/output error code.
+std::wstring InOutErrorMessage(int code);
+
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EInvalidCast : public Exception {
+public:
+    EInvalidCast() : Exception(L"Invalid class typecast") {}
+};
+
+class EListError : public Exception {
+public:
+    using Exception::Exception;
+};

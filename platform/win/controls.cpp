@@ -1,0 +1,378 @@
+#include "platform/win/controls.h"
+
+#include <windowsx.h>
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/win/application.h"
+
+namespace {
+constexpr UINT_PTR kSubclassId = 1;
+}
+
+TShiftState KeyboardShiftState() {
+    TShiftState s = 0;
+    if (GetKeyState(VK_SHIFT) < 0) s |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) s |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
+    return s;
+}
+
+TShiftState MouseShiftState(WPARAM Flags) {
+    TShiftState s = 0;
+    if (Flags & MK_SHIFT) s |= ssShift;
+    if (Flags & MK_CONTROL) s |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
+    if (Flags & MK_LBUTTON) s |= ssLeft;
+    if (Flags & MK_RBUTTON) s |= ssRight;
+    if (Flags & MK_MBUTTON) s |= ssMiddle;
+    return s;
+}
+
+const wchar_t* ControlWindowClass() {
+    static const wchar_t* const name = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = L"VelmoraControl";
+        RegisterClassExW(&wc);
+        return L"VelmoraControl";
+    }();
+    return name;
+}
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    FFont.OnChange = [this] {
+        if (!FTakingParentFont) FParentFont = false;
+        FontChanged();
+    };
+}
+
+TControl::~TControl() {
+    if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* Value) {
+    if (Value == FParent) return;
+    if (FParent) FParent->RemoveControl(this);
+    FParent = Value;
+    if (FParent) {
+        FParent->InsertControl(this);
+        if (FParentFont) TakeParentFont();
+    }
+}
+
+void TControl::TakeParentFont() {
+    if (!FParent) return;
+    FTakingParentFont = true;
+    FFont.Assign(FParent->Font());
+    FTakingParentFont = false;
+}
+
+void TControl::SetParentFont(bool Value) {
+    FParentFont = Value;
+    if (Value) TakeParentFont();
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    FLeft = ALeft;
+    FTop = ATop;
+    FWidth = AWidth;
+    FHeight = AHeight;
+}
+
+void TControl::SetVisible(bool Value) { FVisible = Value; }
+void TControl::SetEnabled(bool Value) { FEnabled = Value; }
+void TControl::SetColor(TColor Value) { FColor = Value; }
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+    for (TControl* child : FControls) child->FParent = nullptr;
+    FControls.clear();
+    if (FHandle) DestroyWindow(FHandle);
+}
+
+TWinControl* TWinControl::FindControl(HWND Window) {
+    if (!Window) return nullptr;
+    return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+}
+
+HWND TWinControl::Handle() {
+    if (!FHandle) CreateWnd();
+    return FHandle;
+}
+
+LRESULT TWinControl::Perform(UINT Msg, WPARAM W, LPARAM L) {
+    return SendMessageW(Handle(), Msg, W, L);
+}
+
+void TWinControl::CreateParams(TCreateParams& Params) {
+    Params.Style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (FVisible) Params.Style |= WS_VISIBLE;
+    if (!FEnabled) Params.Style |= WS_DISABLED;
+    Params.X = FLeft;
+    Params.Y = FTop;
+    Params.Width = FWidth;
+    Params.Height = FHeight;
+    Params.WndParent = FParent ? FParent->Handle() : nullptr;
+    Params.Caption = FCaption;
+}
+
+void TWinControl::CreateWnd() {
+    TCreateParams params;
+    CreateParams(params);
+    const bool system = params.WindowClass != nullptr;
+    const wchar_t* windowClass = system ? params.WindowClass : ControlWindowClass();
+    HWND window = CreateWindowExW(params.ExStyle, windowClass, params.Caption.c_str(),
+                                  params.Style, params.X, params.Y, params.Width, params.Height,
+                                  params.WndParent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!window) return;
+    FHandle = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (system) {
+        FSubclassed = SetWindowSubclass(window, SubclassProc, kSubclassId,
+                                        reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+    } else {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc));
+    }
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
+    HandleCreated();
+    for (TControl* child : FControls) {
+        if (auto* win = dynamic_cast<TWinControl*>(child); win && !win->FHandle) win->CreateWnd();
+    }
+}
+
+void TWinControl::RecreateWnd() {
+    if (!FHandle) return;
+    DestroyWindow(FHandle);
+    CreateWnd();
+}
+
+LRESULT CALLBACK TWinControl::StdWndProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
+    TWinControl* control = FindControl(Window);
+    if (!control) return DefWindowProcW(Window, Msg, W, L);
+    return control->Dispatch(Msg, W, L);
+}
+
+LRESULT CALLBACK TWinControl::SubclassProc(HWND Window, UINT Msg, WPARAM W, LPARAM L, UINT_PTR,
+                                           DWORD_PTR Data) {
+    auto* control = reinterpret_cast<TWinControl*>(Data);
+    if (!control || control->FHandle != Window) return DefSubclassProc(Window, Msg, W, L);
+    return control->Dispatch(Msg, W, L);
+}
+
+// Every message from Windows enters here: no exception goes back across.
+LRESULT TWinControl::Dispatch(UINT Msg, WPARAM W, LPARAM L) {
+    LRESULT result = 0;
+    try {
+        result = WndProc(Msg, W, L);
+    } catch (...) {
+        if (Application) Application->HandleException(this);
+    }
+    if (Msg == WM_NCDESTROY) WindowDestroyed();
+    return result;
+}
+
+void TWinControl::WindowDestroyed() {
+    if (!FHandle) return;
+    if (FSubclassed) RemoveWindowSubclass(FHandle, SubclassProc, kSubclassId);
+    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+    FSubclassed = false;
+    FHandle = nullptr;
+}
+
+LRESULT TWinControl::DefaultHandler(UINT Msg, WPARAM W, LPARAM L) {
+    if (FSubclassed) return DefSubclassProc(FHandle, Msg, W, L);
+    return DefWindowProcW(FHandle, Msg, W, L);
+}
+
+HBRUSH TWinControl::CtlColor(HDC DC) {
+    SetTextColor(DC, ColorToRGB(Font().Color()));
+    SetBkColor(DC, ColorToRGB(FColor));
+    FBrush.SetColor(FColor);
+    return FBrush.Handle();
+}
+
+LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
+    switch (Msg) {
+        case WM_COMMAND:
+            if (TWinControl* child = FindControl(reinterpret_cast<HWND>(L));
+                child && child != this && child->CommandNotify(HIWORD(W))) {
+                return 0;
+            }
+            break;
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+            if (TWinControl* child = FindControl(reinterpret_cast<HWND>(L));
+                child && child != this) {
+                return reinterpret_cast<LRESULT>(child->CtlColor(reinterpret_cast<HDC>(W)));
+            }
+            break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            WORD key = static_cast<WORD>(W);
+            KeyDown(key, KeyboardShiftState());
+            if (key == 0) return 0;
+            return DefaultHandler(Msg, key, L);
+        }
+        case WM_KEYUP:
+        case WM_SYSKEYUP: {
+            WORD key = static_cast<WORD>(W);
+            KeyUp(key, KeyboardShiftState());
+            if (key == 0) return 0;
+            return DefaultHandler(Msg, key, L);
+        }
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK: {
+            const LRESULT result = DefaultHandler(Msg, W, L);
+            const TMouseButton button = Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK ? mbLeft
+                                        : Msg == WM_RBUTTONDOWN || Msg == WM_RBUTTONDBLCLK
+                                            ? mbRight
+                                            : mbMiddle;
+            const bool twice =
+                Msg == WM_LBUTTONDBLCLK || Msg == WM_RBUTTONDBLCLK || Msg == WM_MBUTTONDBLCLK;
+            if (twice && button == mbLeft) DblClick();
+            MouseDown(button, MouseShiftState(W) | (twice ? TShiftState{ssDouble} : TShiftState{0}), GET_X_LPARAM(L),
+                      GET_Y_LPARAM(L));
+            return result;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: {
+            const LRESULT result = DefaultHandler(Msg, W, L);
+            const TMouseButton button = Msg == WM_LBUTTONUP   ? mbLeft
+                                        : Msg == WM_RBUTTONUP ? mbRight
+                                                              : mbMiddle;
+            MouseUp(button, MouseShiftState(W), GET_X_LPARAM(L), GET_Y_LPARAM(L));
+            return result;
+        }
+        case WM_MOUSEMOVE: {
+            const LRESULT result = DefaultHandler(Msg, W, L);
+            MouseMove(MouseShiftState(W), GET_X_LPARAM(L), GET_Y_LPARAM(L));
+            return result;
+        }
+        case WM_WINDOWPOSCHANGED: {
+            const LRESULT result = DefaultHandler(Msg, W, L);
+            UpdateBounds();
+            return result;
+        }
+        default:
+            break;
+    }
+    return DefaultHandler(Msg, W, L);
+}
+
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(WORD& Key, TShiftState Shift) {
+    if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::FontChanged() {
+    if (FHandle) {
+        SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
+    }
+    for (TControl* child : FControls) {
+        if (child->ParentFont()) child->TakeParentFont();
+    }
+}
+
+void TWinControl::InsertControl(TControl* Control) { FControls.push_back(Control); }
+
+void TWinControl::RemoveControl(TControl* Control) { std::erase(FControls, Control); }
+
+void TWinControl::SetParent(TWinControl* Value) {
+    TControl::SetParent(Value);
+    if (FHandle) {
+        ::SetParent(FHandle, Value ? Value->Handle() : nullptr);
+    } else if (Value && Value->HandleAllocated()) {
+        CreateWnd();
+    }
+}
+
+void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (FHandle) MoveWindow(FHandle, ALeft, ATop, AWidth, AHeight, TRUE);
+}
+
+void TWinControl::UpdateBounds() {
+    RECT r;
+    if (!FHandle || !GetWindowRect(FHandle, &r)) return;
+    if (HWND parent = GetAncestor(FHandle, GA_PARENT); parent && (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD)) {
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    }
+    TControl::SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void TWinControl::SetVisible(bool Value) {
+    TControl::SetVisible(Value);
+    if (FHandle) ShowWindow(FHandle, Value ? SW_SHOW : SW_HIDE);
+}
+
+void TWinControl::SetEnabled(bool Value) {
+    TControl::SetEnabled(Value);
+    if (FHandle) EnableWindow(FHandle, Value);
+}
+
+void TWinControl::SetColor(TColor Value) {
+    TControl::SetColor(Value);
+    Invalidate();
+}
+
+TRect TWinControl::ClientRect() {
+    RECT r{0, 0, FWidth, FHeight};
+    if (FHandle) GetClientRect(FHandle, &r);
+    return TRect{r.left, r.top, r.right, r.bottom};
+}
+
+void TWinControl::SetFocus() { ::SetFocus(Handle()); }
+
+bool TWinControl::Focused() { return FHandle && GetFocus() == FHandle; }
+
+std::wstring TWinControl::Caption() const { return FCaption; }
+
+void TWinControl::SetCaption(const std::wstring& Value) {
+    FCaption = Value;
+    if (FHandle) SetWindowTextW(FHandle, Value.c_str());
+}
+
+void TWinControl::Invalidate() {
+    if (FHandle) InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TWinControl::Update() {
+    if (FHandle) UpdateWindow(FHandle);
+}

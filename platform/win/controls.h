@@ -1,0 +1,183 @@
+// Controls and windowed controls. A windowed control is tied to its window: the window
+// is made when the control has a parent window (or is asked for its handle), and
+// messages reach the control's WndProc, which dispatches to one handler per message.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/classes.h"
+#include "platform/graphics_types.h"
+#include "platform/win/graphics.h"
+
+class TWinControl;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+enum TShiftStateFlag : unsigned {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+    ssDouble = 64,
+};
+using TShiftState = unsigned;
+
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+// The shift state of a key message, read from the keyboard.
+TShiftState KeyboardShiftState();
+// The shift state of a mouse message's wParam.
+TShiftState MouseShiftState(WPARAM Flags);
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    std::wstring ClassName() const override { return L"TControl"; }
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* Value);
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    bool Visible() const { return FVisible; }
+    virtual void SetVisible(bool Value);
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool Value);
+    TColor Color() const { return FColor; }
+    virtual void SetColor(TColor Value);
+    TFont& Font() { return FFont; }
+    const TFont& Font() const { return FFont; }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+    int Cursor() const { return FCursor; }
+    void SetCursor(int Value) { FCursor = Value; }
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+
+protected:
+    virtual void FontChanged() {}
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void Click();
+    virtual void DblClick();
+
+    TWinControl* FParent = nullptr;
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    bool FVisible = true;
+    bool FEnabled = true;
+    TColor FColor = clWindow;
+    bool FParentFont = true;
+    int FCursor = 0;
+
+private:
+    friend class TWinControl;
+    void TakeParentFont();
+
+    TFont FFont;
+    bool FTakingParentFont = false;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    std::wstring ClassName() const override { return L"TWinControl"; }
+    // The window, made now when the control has none yet.
+    HWND Handle();
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    LRESULT Perform(UINT Msg, WPARAM W, LPARAM L);
+    void SetParent(TWinControl* Value) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetVisible(bool Value) override;
+    void SetEnabled(bool Value) override;
+    void SetColor(TColor Value) override;
+    const std::vector<TControl*>& Controls() const { return FControls; }
+    TRect ClientRect();
+    void SetFocus();
+    bool Focused();
+    std::wstring Caption() const;
+    void SetCaption(const std::wstring& Value);
+    void Invalidate();
+    void Update();
+
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+
+    // The control whose window this is, or nullptr.
+    static TWinControl* FindControl(HWND Window);
+
+protected:
+    struct TCreateParams {
+        const wchar_t* WindowClass = nullptr;  // a system class (EDIT), else the control's own
+        DWORD Style = 0;
+        DWORD ExStyle = 0;
+        int X = 0;
+        int Y = 0;
+        int Width = 0;
+        int Height = 0;
+        HWND WndParent = nullptr;
+        std::wstring Caption;
+    };
+    virtual void CreateParams(TCreateParams& Params);
+    virtual void CreateWnd();
+    // Makes the window anew, for styles that take effect only at creation.
+    virtual void RecreateWnd();
+    // Work that needs the new window: called once it exists.
+    virtual void HandleCreated() {}
+
+    // One message; the default passes it to the window's own procedure.
+    virtual LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L);
+    LRESULT DefaultHandler(UINT Msg, WPARAM W, LPARAM L);
+
+    // A WM_COMMAND notification the parent passed on; true when handled.
+    virtual bool CommandNotify(WORD Code) { return (void)Code, false; }
+    // The brush for WM_CTLCOLOR*: sets the DC's colours from Color and Font.
+    virtual HBRUSH CtlColor(HDC DC);
+    // Called before the window handles a key; a Key set to 0 is not handled.
+    virtual void KeyDown(WORD& Key, TShiftState Shift);
+    virtual void KeyUp(WORD& Key, TShiftState Shift);
+    void FontChanged() override;
+
+    std::wstring FCaption;
+
+private:
+    friend class TControl;
+    static LRESULT CALLBACK StdWndProc(HWND Window, UINT Msg, WPARAM W, LPARAM L);
+    static LRESULT CALLBACK SubclassProc(HWND Window, UINT Msg, WPARAM W, LPARAM L,
+                                         UINT_PTR Id, DWORD_PTR Data);
+    LRESULT Dispatch(UINT Msg, WPARAM W, LPARAM L);
+    void WindowDestroyed();
+    void InsertControl(TControl* Control);
+    void RemoveControl(TControl* Control);
+    void UpdateBounds();
+
+    HWND FHandle = nullptr;
+    bool FSubclassed = false;
+    std::vector<TControl*> FControls;
+    TBrush FBrush;
+};
+
+// Registers the window class used by every control that has no system class.
+const wchar_t* ControlWindowClass();

@@ -1,0 +1,58 @@
+// Forms: the program's top-level windows.
+#pragma once
+
+#include "platform/win/controls.h"
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+enum TBorderIconFlag : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = unsigned;
+
+enum TPosition { poDesigned, poScreenCenter };
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    std::wstring ClassName() const override { return L"TForm"; }
+    void SetClientSize(int AWidth, int AHeight);
+    int ClientWidth();
+    int ClientHeight();
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value);
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons Value);
+    TPosition Position() const { return FPosition; }
+    // poScreenCenter centres the form now and whenever it is first shown.
+    void SetPosition(TPosition Value);
+
+    void Show();
+    void Hide() { SetVisible(false); }
+    // The main form ends the application; any other form is hidden.
+    void Close();
+
+    // Runs OnCreate; an exception from it is shown in the error box and creation goes on.
+    void DoCreate();
+    // While the layout is built, the form and every component it makes are loading.
+    void BeginReading();
+    void EndReading();
+
+    TNotifyEvent OnCreate;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L) override;
+
+private:
+    DWORD WindowStyle() const;
+    DWORD WindowExStyle() const;
+    void ApplyStyle();
+    void CenterOnScreen();
+    void PaintBackground(HDC DC);
+
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+    TPosition FPosition = poDesigned;
+    bool FShownOnce = false;
+};

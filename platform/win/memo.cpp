@@ -1,0 +1,192 @@
+#include "platform/win/memo.h"
+
+#include <vector>
+
+#include "platform/line_breaks.h"
+
+namespace {
+
+LRESULT Send(const TMemo& Memo, UINT Msg, WPARAM W = 0, LPARAM L = 0) {
+    return SendMessageW(Memo.Window(), Msg, W, L);
+}
+
+}  // namespace
+
+int TMemoStrings::Count() const {
+    int count = static_cast<int>(Send(FMemo, EM_GETLINECOUNT));
+    const int lastStart = static_cast<int>(Send(FMemo, EM_LINEINDEX, count - 1));
+    if (count > 0 && Send(FMemo, EM_LINELENGTH, lastStart) == 0) --count;
+    return count;
+}
+
+std::wstring TMemoStrings::Get(int Index) const {
+    const int start = static_cast<int>(Send(FMemo, EM_LINEINDEX, Index));
+    if (Index < 0 || start < 0) IndexError(Index);
+    const int length = static_cast<int>(Send(FMemo, EM_LINELENGTH, start));
+    if (length == 0) return {};
+    // EM_GETLINE's buffer size is a 16-bit word; longer lines come from the whole text.
+    if (length > 0xFFFF) return FMemo.Text().substr(start, length);
+    std::wstring line(std::max(length, 1), L'\0');
+    line[0] = static_cast<wchar_t>(length);
+    const int copied = static_cast<int>(
+        Send(FMemo, EM_GETLINE, Index, reinterpret_cast<LPARAM>(line.data())));
+    line.resize(copied);
+    return line;
+}
+
+void TMemoStrings::Put(int Index, const std::wstring& S) {
+    const int start = static_cast<int>(Send(FMemo, EM_LINEINDEX, Index));
+    if (Index < 0 || start < 0) IndexError(Index);
+    const int length = static_cast<int>(Send(FMemo, EM_LINELENGTH, start));
+    Send(FMemo, EM_SETSEL, start, start + length);
+    Send(FMemo, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(WithCrLfBreaks(S).c_str()));
+}
+
+// As the class library does: a line goes in front of line Index with its own break, or
+// after the last line with a break in front of it when that line is not ended.
+void TMemoStrings::Insert(int Index, const std::wstring& S) {
+    if (Index < 0) return;
+    int at = static_cast<int>(Send(FMemo, EM_LINEINDEX, Index));
+    std::wstring line;
+    if (at >= 0) {
+        line = S + L"\r\n";
+    } else {
+        at = static_cast<int>(Send(FMemo, EM_LINEINDEX, Index - 1));
+        if (at < 0) return;
+        const int length = static_cast<int>(Send(FMemo, EM_LINELENGTH, at));
+        if (length == 0) return;
+        at += length;
+        line = L"\r\n" + S;
+    }
+    Send(FMemo, EM_SETSEL, at, at);
+    Send(FMemo, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(WithCrLfBreaks(line).c_str()));
+}
+
+void TMemoStrings::Delete(int Index) {
+    const int start = static_cast<int>(Send(FMemo, EM_LINEINDEX, Index));
+    if (Index < 0 || start < 0) IndexError(Index);
+    int end = static_cast<int>(Send(FMemo, EM_LINEINDEX, Index + 1));
+    if (end < 0) end = start + static_cast<int>(Send(FMemo, EM_LINELENGTH, start));
+    Send(FMemo, EM_SETSEL, start, end);
+    Send(FMemo, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(L""));
+}
+
+void TMemoStrings::Clear() { FMemo.Clear(); }
+
+std::wstring TMemoStrings::Text() const { return FMemo.Text(); }
+
+void TMemoStrings::SetText(const std::wstring& Value) { FMemo.SetText(Value); }
+
+TMemo::TMemo(TComponent* AOwner)
+    : TWinControl(AOwner), FLines(std::make_unique<TMemoStrings>(*this)) {
+    FWidth = 185;
+    FHeight = 89;
+}
+
+TMemo::~TMemo() = default;
+
+void TMemo::CreateParams(TCreateParams& Params) {
+    TWinControl::CreateParams(Params);
+    Params.WindowClass = L"EDIT";
+    Params.Style |= WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+    Params.Style &= ~WS_CLIPCHILDREN;
+    if (!FWordWrap) Params.Style |= ES_AUTOHSCROLL;
+    if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= WS_HSCROLL;
+    if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= WS_VSCROLL;
+    Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+// The control's typing limit (30,000 characters under Wine) would refuse every edit
+// of a longer text; lift it at once.
+void TMemo::HandleCreated() { SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0); }
+
+// The control decides at creation whether it wraps (only without a horizontal scroll
+// bar), so new scroll bars need a new window.
+void TMemo::SetScrollBars(TScrollStyle Value) {
+    if (Value == FScrollBars) return;
+    FScrollBars = Value;
+    RecreateWnd();
+}
+
+void TMemo::RecreateWnd() {
+    if (!HandleAllocated()) return;
+    const std::wstring text = Text();
+    const bool modified = Modified();
+    TWinControl::RecreateWnd();
+    Send(*this, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SetModified(modified);
+}
+
+std::wstring TMemo::Text() const {
+    const int length = GetTextLen();
+    std::wstring text(length + 1, L'\0');
+    const int copied = static_cast<int>(
+        Send(*this, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data())));
+    text.resize(copied);
+    return text;
+}
+
+// A multi-line control does not report a text set by the program, so Change runs here.
+void TMemo::SetText(const std::wstring& Value) {
+    Send(*this, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WithCrLfBreaks(Value).c_str()));
+    Change();
+}
+
+int TMemo::GetTextLen() const { return static_cast<int>(Send(*this, WM_GETTEXTLENGTH)); }
+
+int TMemo::SelStart() const {
+    DWORD start = 0, end = 0;
+    Send(*this, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(start);
+}
+
+void TMemo::SetSelStart(int Value) { Send(*this, EM_SETSEL, Value, Value); }
+
+int TMemo::SelLength() const {
+    DWORD start = 0, end = 0;
+    Send(*this, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(end - start);
+}
+
+void TMemo::SetSelLength(int Value) {
+    const int start = SelStart();
+    Send(*this, EM_SETSEL, start, start + Value);
+}
+
+void TMemo::SetSelText(const std::wstring& Value) {
+    Send(*this, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WithCrLfBreaks(Value).c_str()));
+}
+
+bool TMemo::Modified() const { return Send(*this, EM_GETMODIFY) != 0; }
+
+void TMemo::SetModified(bool Value) { Send(*this, EM_SETMODIFY, Value ? TRUE : FALSE); }
+
+bool TMemo::CanUndo() const { return Send(*this, EM_CANUNDO) != 0; }
+
+void TMemo::Undo() { Send(*this, EM_UNDO); }
+
+void TMemo::Clear() { SetText(L""); }
+
+bool TMemo::CommandNotify(WORD Code) {
+    if (Code != EN_CHANGE) return false;
+    Change();
+    return true;
+}
+
+void TMemo::Change() {
+    if (OnChange) OnChange(this);
+}
+
+LRESULT TMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
+    // Without WantTabs the Tab key moves on to the next control instead of typing a tab.
+    if (!FWantTabs) {
+        if (Msg == WM_CHAR && W == L'\t') return 0;
+        if (Msg == WM_KEYDOWN && W == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+            HWND root = GetAncestor(Handle(), GA_ROOT);
+            const bool back = GetKeyState(VK_SHIFT) < 0;
+            if (HWND next = GetNextDlgTabItem(root, Handle(), back)) ::SetFocus(next);
+            return 0;
+        }
+    }
+    return TWinControl::WndProc(Msg, W, L);
+}
