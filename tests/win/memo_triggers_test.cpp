@@ -33,10 +33,16 @@ protected:
 
 class MemoTriggers : public testing::Test {
 protected:
-    void SetUp() override {
+    // One shown form for the suite: under Wine without a window manager, hiding a shown
+    // window waits two seconds for the X server.
+    static void SetUpTestSuite() {
         form = std::make_unique<TForm>(Application);
         form->SetClientSize(400, 300);
         form->Show();
+    }
+    static void TearDownTestSuite() { form.reset(); }
+
+    void SetUp() override {
         memo = std::make_unique<TRecordingMemo>(form.get());
         memo->SetScrollBars(ssBoth);
         memo->SetBounds(0, 0, 400, 300);
@@ -60,7 +66,7 @@ protected:
     // The first drawing pass after an action, before any paint it causes.
     std::string FirstEvent() const { return memo->Events.empty() ? "none" : memo->Events[0]; }
 
-    std::unique_ptr<TForm> form;
+    static inline std::unique_ptr<TForm> form;
     std::unique_ptr<TRecordingMemo> memo;
 };
 
@@ -71,7 +77,7 @@ TEST_F(MemoTriggers, TypingInsideALineRedrawsOnlyThatLine) {
     memo->SetSelStart(14);
     Type(L'y');
     EXPECT_EQ(FirstEvent(), "draw(true)");
-    EXPECT_EQ(memo->Lines()[1], L"sxecond line");
+    EXPECT_EQ(memo->Lines()[1], L"syecond line");
 }
 
 TEST_F(MemoTriggers, OtherChangesRedrawEveryVisibleLine) {

@@ -3,7 +3,7 @@
 # without installer prompts and, when there is no display, inside a virtual one.
 set -euo pipefail
 
-prefix=${VELMORA_WINEPREFIX:?VELMORA_WINEPREFIX names the build's Wine prefix}
+prefix=${VELMORA_WINEPREFIX:?set VELMORA_WINEPREFIX to the Wine prefix of the build}
 export WINEPREFIX=$prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

@@ -1,0 +1,41 @@
+# Shared by the end-to-end tests: they start the real program in a display and look at
+# it as a person would.
+
+export WINEPREFIX=${VELMORA_WINEPREFIX:?set VELMORA_WINEPREFIX to the Wine prefix of the build}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The ids of the visible windows whose whole name is $1, after waiting up to $2 seconds
+# for at least one.
+wait_for_windows() {
+  local name=$1 seconds=${2:-60} ids
+  for _ in $(seq $((seconds * 5))); do
+    ids=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null || true)
+    if [ -n "$ids" ]; then
+      echo "$ids"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# "width height" of a window.
+window_size() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '/^WIDTH/{w=$2} /^HEIGHT/{h=$2} END{print w, h}'
+}
+
+# The colour of pixel (x, y) of a window as "r,g,b".
+pixel() {
+  import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+
+stop_program() {
+  wineserver -k >/dev/null 2>&1 || true
+}
