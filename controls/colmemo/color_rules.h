@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/colmemo/key_list.h"
 #include "platform/classes.h"
 #include "platform/graphics_types.h"
 
@@ -82,6 +83,12 @@ public:
 
     // Compiles the lists this rule's KeyDrawingType uses; true when one of them has a line.
     bool Prepare();
+
+    // Finds this rule's keys in Span, the SpanLength characters of the memo's text from
+    // index SpanStart on (Span[SpanLength] is #0), and writes them into List from slot
+    // Index on, with indices into the whole text; returns the next free slot.
+    int ScanKeys(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
+                 TKeyDescrList& List);
 
     // The compiled tables, read-only.
     TColorMemoCore* Memo() const { return FMemo; }

@@ -17,6 +17,14 @@ struct TKeyDescr {
     std::uint8_t KeyEvent;   // 1: a keyword, drawn through OnDrawKey when it is set
 };
 
+// One character of a drawing pass's colour map.
+struct TCharColor {
+    TColor CharColor;
+    std::uint8_t CharZOrder;
+    std::uint8_t CharEvent;
+    std::uint8_t CharUsed;  // 1 when a key covered the character
+};
+
 // Slot i is record i. Records are reused by every pass; the list only grows.
 class TKeyDescrList {
 public:

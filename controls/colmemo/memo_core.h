@@ -23,14 +23,6 @@ using TDrawEvent = std::function<void(TObject* Sender, const wchar_t* FromPos,
 using TKeyDrawEvent = std::function<void(TCanvas* Canvas, const std::wstring& PKey, TRect Rect,
                                          TColor KColor)>;
 
-// One character of a drawing pass's colour map.
-struct TCharColor {
-    TColor CharColor;
-    std::uint8_t CharZOrder;
-    std::uint8_t CharEvent;
-    std::uint8_t CharUsed;  // 1 when a key covered the character
-};
-
 class TColorMemoCore : protected TEditServices {
 public:
     TColorMemoCore(const TColorMemoCore&) = delete;

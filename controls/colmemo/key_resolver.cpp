@@ -1,0 +1,1 @@
+#include "controls/colmemo/key_resolver.h"

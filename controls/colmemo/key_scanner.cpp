@@ -1,0 +1,1 @@
+#include "controls/colmemo/color_rules.h"
