@@ -1,0 +1,6 @@
+#ifndef VELMORA_RESOURCE_H
+#define VELMORA_RESOURCE_H
+
+#define IDC_HAND_POINT 1077
+
+#endif
