@@ -11,8 +11,8 @@ class TEditServices {
 public:
     // Length of the whole text, CR LF counting two.
     virtual int EditTextLength() const = 0;
-    // Copies at most Room - 1 characters of the text and a #0 (WM_GETTEXT).
-    virtual void EditGetText(wchar_t* Buffer, int Room) const = 0;
+    // Copies the Length characters from index Start on (no #0 added).
+    virtual void EditGetTextRange(int Start, int Length, wchar_t* Buffer) const = 0;
     // Index of the line's first character; negative for a line past the last (EM_LINEINDEX).
     virtual int EditLineIndex(int Line) const = 0;
     // Length without its break of the line holding Index (EM_LINELENGTH).
@@ -26,6 +26,8 @@ public:
     virtual int EditFirstVisibleLine() const = 0;
     // Lines.Count: a final line break adds no empty last line.
     virtual int EditLineCount() const = 0;
+    // The index just past the last counted line: its start plus its length.
+    virtual int EditTextEnd() const = 0;
     // Lines[Line], without its break.
     virtual std::wstring EditLineText(int Line) const = 0;
     virtual int EditSelStart() const = 0;
@@ -40,6 +42,9 @@ public:
     virtual bool EditWantTabs() const = 0;
     virtual TColor EditFontColor() const = 0;
     virtual TColor EditColor() const = 0;
+    // A drawing pass begins or ends: the control may keep what it learns in between.
+    virtual void EditBeginPass() {}
+    virtual void EditEndPass() {}
 
 protected:
     ~TEditServices() = default;

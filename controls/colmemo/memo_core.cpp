@@ -19,8 +19,6 @@ void TColorMemoCore::SetColorLimMax(int Value) {
     FColorLimMax = Value;
 }
 
-void TColorMemoCore::DrawKeys(bool) {}
-
 int TColorMemoCore::GetCaretLine() const { return EditLineFromChar(EditSelStart()); }
 
 int TColorMemoCore::GetCaretCol() const {
@@ -35,13 +33,6 @@ void TColorMemoCore::WidenKeyRange(const TKeyDescr& Key) {
     if (FKeyRangeEnd < 0 || Key.KeyEnd > FKeyRangeEnd) FKeyRangeEnd = Key.KeyEnd;
 }
 
-int TColorMemoCore::TextEnd() const {
-    const int lines = EditLineCount();
-    if (lines <= 0) return 0;
-    const int lastStart = EditLineIndex(lines - 1);
-    return lastStart + EditLineLength(lastStart);
-}
-
 void TColorMemoCore::RedrawAfterChange() {
     if (EditIsLoading()) return;
     if (FRedrawAlways) {
@@ -49,7 +40,7 @@ void TColorMemoCore::RedrawAfterChange() {
         return;
     }
     const int lines = EditLineCount();
-    const int textEnd = TextEnd();
+    const int textEnd = EditTextEnd();
     const bool oneLine = lines == FLastLineCount && textEnd == FLastTextEnd + 1;
     DrawKeys(oneLine);
     FLastLineCount = lines;

@@ -5,12 +5,14 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "controls/colmemo/color_rules.h"
 #include "controls/colmemo/edit_services.h"
 #include "controls/colmemo/hot_spot.h"
+#include "controls/colmemo/key_canvas.h"
 #include "controls/colmemo/key_list.h"
 #include "platform/classes.h"
 
@@ -66,6 +68,14 @@ public:
     // Widens the pass's key range for a key written; keys before the text are left out.
     void WidenKeyRange(const TKeyDescr& Key);
 
+    // Gathering steps of a drawing pass: keys for the span (SpanLength characters of the
+    // text from index SpanStart, Span[SpanLength] being #0) from slot Index on; each
+    // returns the next free slot.
+    int ScanHotSpots(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
+                     TKeyDescrList& List);
+    int ScanTabs(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
+                 TKeyDescrList& List);
+
 protected:
     // Self is the memo as the events' sender.
     explicit TColorMemoCore(TObject& Self);
@@ -73,8 +83,8 @@ protected:
 
     // The text changed: redraws after the control's own change handling has run.
     void RedrawAfterChange();
-    // Where the text ends: the index just past the last counted line.
-    int TextEnd() const;
+    // The canvas the keys are drawn with.
+    virtual TKeyCanvas& KeyCanvas() = 0;
 
     TObject& FSelf;
     TDrawRules FColorRules;
@@ -83,6 +93,7 @@ protected:
     std::unique_ptr<TKeyDescr[]> FDrawArray;
     bool FRedrawAlways = false;
     TKeyDescrList FKeyList{100};
+    // The scanned span of the text and a #0; it grows with the span, never shrinks.
     std::vector<wchar_t> FTextBuf;
     int FTextBufSize = 0;
     std::vector<TCharColor> FColorMap;
@@ -92,4 +103,19 @@ protected:
     bool FWin4OrLater = false;
     int FLastLineCount = 0;
     int FLastTextEnd = 0;
+
+private:
+    struct TSpan {
+        int Start = 0;   // index of the span's first character
+        int Length = 0;  // characters up to the #0
+        int CharHeight = 0;
+    };
+    TSpan ChooseSpan(bool OneLine, int CharHeight) const;
+    int GatherKeys(const TSpan& Span, int SelStart, int SelLength);
+    void DrawRuns(const TSpan& Span);
+    void DrawLinePieces(const TSpan& Span, const TKeyDescr& Run, TPoint At, int EndY);
+    // The run's characters Beg to End from the span, ending at the span's #0.
+    std::wstring_view SpanText(const TSpan& Span, int Beg, int End) const;
+
+    std::wstring FRunText;  // the text handed to OnDrawKey, kept to spare allocations
 };

@@ -1,5 +1,6 @@
-// An in-memory stand-in for the edit control: the text in lines broken by CR LF, a
-// selection, a fixed-pitch layout without wrapping and a window of visible lines.
+// An in-memory stand-in for the edit control and a canvas that records what is drawn:
+// the text in lines broken by CR LF, a selection, a fixed-pitch layout without wrapping
+// (every character CharWidth wide, every line LineHeight high) and a window of lines.
 #pragma once
 
 #include <algorithm>
@@ -9,18 +10,71 @@
 
 #include "controls/colmemo/memo_core.h"
 
+struct TDrawCall {
+    int X;
+    int Y;
+    std::wstring Text;
+    TColor FontColor;
+    TColor BrushColor;
+    bool Underlined;
+    friend bool operator==(const TDrawCall&, const TDrawCall&) = default;
+};
+
+class TRecordingCanvas : public TKeyCanvas {
+public:
+    int CharHeight() override { return Height; }
+    void TakeMemoFont() override {
+        ++FontsTaken;
+        FStyle = TFontStyles();
+    }
+    void SetFontColor(TColor Color) override { FFontColor = Color; }
+    void SetBrushColor(TColor Color) override { FBrushColor = Color; }
+    TFontStyles FontStyle() override { return FStyle; }
+    void SetFontStyle(TFontStyles Style) override { FStyle = Style; }
+    void TextOut(int X, int Y, std::wstring_view Text) override {
+        ++TextOuts;
+        if (!Record) return;
+        Calls.push_back(TDrawCall{X, Y, std::wstring(Text), FFontColor, FBrushColor,
+                                  FStyle.Contains(TFontStyle::fsUnderline)});
+    }
+    int TextWidth(std::wstring_view Text) override { return static_cast<int>(Text.size()) * 8; }
+    TCanvas* Canvas() override { return nullptr; }
+
+    int Height = 16;
+    int FontsTaken = 0;
+    int TextOuts = 0;
+    bool Record = true;  // off: only counts, so that the canvas itself allocates nothing
+    std::vector<TDrawCall> Calls;
+
+private:
+    TColor FFontColor = clBlack;
+    TColor FBrushColor = clWhite;
+    TFontStyles FStyle;
+};
+
 class TFakeEdit : public TColorMemoCore {
 public:
     static constexpr int CharWidth = 8;
     static constexpr int LineHeight = 16;
+    static constexpr TColor FontColor = clBlack;
+    static constexpr TColor BackColor = clWhite;
 
     TFakeEdit() : TColorMemoCore(FSelfObject) { FWin4OrLater = true; }
 
-    // The text as the control would hold it; Change runs as after an edit.
+    // Puts the text in and runs the change handling, as after an edit.
     void SetTextAndChange(const std::wstring& Text) {
-        FText = Text;
+        SetText(Text);
         RedrawAfterChange();
     }
+    // Puts the text in without a change.
+    void SetText(const std::wstring& Text) {
+        FText = Text;
+        FStarts.assign(1, 0);
+        for (std::size_t i = 0; i + 1 < FText.size(); ++i) {
+            if (FText[i] == L'\r' && FText[i + 1] == L'\n') FStarts.push_back(static_cast<int>(i + 2));
+        }
+    }
+    const std::wstring& Text() const { return FText; }
     void SetSel(int Start, int Length) {
         FSelStart = Start;
         FSelLength = Length;
@@ -28,59 +82,66 @@ public:
     void SetLoading(bool Value) { FLoading = Value; }
     void SetFirstVisibleLine(int Line) { FFirstVisible = Line; }
     void SetClientHeight(int Height) { FClientHeight = Height; }
+    void SetWantTabs(bool Value) { FWantTabs = Value; }
+    void SetWin4OrLater(bool Value) { FWin4OrLater = Value; }
 
-    std::vector<bool> DrawCalls;  // OneLine of every drawing pass, in order
-    void DrawKeys(bool OneLine) override { DrawCalls.push_back(OneLine); }
+    // Records the passes instead of drawing, for tests of when a pass runs.
+    bool RecordPassesOnly = false;
+    std::vector<bool> DrawCalls;  // OneLine of every pass, in order
+    void DrawKeys(bool OneLine) override {
+        DrawCalls.push_back(OneLine);
+        if (!RecordPassesOnly) TColorMemoCore::DrawKeys(OneLine);
+    }
 
-    // Gives the tests the memo's protected helpers.
-    using TColorMemoCore::FKeyList;
-    using TColorMemoCore::TextEnd;
+    TRecordingCanvas Canvas;
+    int CaretHides = 0;
+    int CaretShows = 0;
+    int Passes = 0;
 
 protected:
+    TKeyCanvas& KeyCanvas() override { return Canvas; }
     int EditTextLength() const override { return static_cast<int>(FText.size()); }
-    void EditGetText(wchar_t* Buffer, int Room) const override {
-        if (Room <= 0) return;
-        const std::size_t n = std::min<std::size_t>(FText.size(), Room - 1);
-        std::copy_n(FText.begin(), n, Buffer);
-        Buffer[n] = 0;
+    void EditGetTextRange(int Start, int Length, wchar_t* Buffer) const override {
+        std::copy_n(FText.begin() + Start, Length, Buffer);
     }
     int EditLineIndex(int Line) const override {
-        const std::vector<int> starts = LineStarts();
-        if (Line < 0 || Line >= static_cast<int>(starts.size())) return -1;
-        return starts[Line];
+        if (Line < 0 || Line >= static_cast<int>(FStarts.size())) return -1;
+        return FStarts[Line];
     }
     int EditLineLength(int Index) const override {
-        const int line = EditLineFromChar(Index);
-        return LineEnd(line) - LineStarts()[line];
+        const int line = EditLineFromChar(std::min(Index, EditTextLength()));
+        return LineEnd(line) - FStarts[line];
     }
     int EditLineFromChar(int Index) const override {
-        const std::vector<int> starts = LineStarts();
-        int line = 0;
-        while (line + 1 < static_cast<int>(starts.size()) && starts[line + 1] <= Index) ++line;
-        return line;
+        auto it = std::upper_bound(FStarts.begin(), FStarts.end(), Index);
+        return static_cast<int>(it - FStarts.begin()) - 1;
     }
     std::uint32_t EditPosFromChar(int Index) const override {
-        if (Index >= static_cast<int>(FText.size())) return 0xFFFFFFFF;
+        if (Index < 0 || Index >= static_cast<int>(FText.size())) return 0xFFFFFFFF;
         const int line = EditLineFromChar(Index);
-        const int x = (Index - LineStarts()[line]) * CharWidth;
+        const int x = (Index - FStarts[line]) * CharWidth;
         const int y = (line - FFirstVisible) * LineHeight;
-        return static_cast<std::uint16_t>(x) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16;
+        return Pack(x, y);
     }
     std::uint32_t EditCharFromPos(int X, int Y) const override {
-        const int line = std::clamp(FFirstVisible + Y / LineHeight, 0, LineCountWithLast() - 1);
-        const int start = LineStarts()[line];
-        const int index = std::min(start + X / CharWidth, LineEnd(line));
-        return static_cast<std::uint16_t>(index) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(line)) << 16;
+        const int line = std::clamp(FFirstVisible + Y / LineHeight, 0, static_cast<int>(FStarts.size()) - 1);
+        const int index = std::min(FStarts[line] + X / CharWidth, LineEnd(line));
+        return Pack(index, line);
     }
     int EditFirstVisibleLine() const override { return FFirstVisible; }
     int EditLineCount() const override {
-        int count = LineCountWithLast();
-        if (LineEnd(count - 1) == LineStarts()[count - 1]) --count;
+        int count = static_cast<int>(FStarts.size());
+        if (LineEnd(count - 1) == FStarts[count - 1]) --count;
         return count;
     }
+    int EditTextEnd() const override {
+        const int lines = EditLineCount();
+        if (lines <= 0) return 0;
+        const int lastStart = EditLineIndex(lines - 1);
+        return lastStart + EditLineLength(lastStart);
+    }
     std::wstring EditLineText(int Line) const override {
-        const int start = LineStarts()[Line];
-        return FText.substr(start, LineEnd(Line) - start);
+        return FText.substr(FStarts[Line], LineEnd(Line) - FStarts[Line]);
     }
     int EditSelStart() const override { return FSelStart; }
     int EditSelLength() const override { return FSelLength; }
@@ -89,35 +150,29 @@ protected:
     void EditShowCaret() override { ++CaretShows; }
     bool EditCanDraw() const override { return true; }
     bool EditIsLoading() const override { return FLoading; }
-    bool EditWantTabs() const override { return false; }
-    TColor EditFontColor() const override { return clBlack; }
-    TColor EditColor() const override { return clWhite; }
-
-public:
-    int CaretHides = 0;
-    int CaretShows = 0;
+    bool EditWantTabs() const override { return FWantTabs; }
+    TColor EditFontColor() const override { return FontColor; }
+    TColor EditColor() const override { return BackColor; }
+    void EditBeginPass() override { ++Passes; }
 
 private:
-    std::vector<int> LineStarts() const {
-        std::vector<int> starts{0};
-        for (std::size_t i = 0; i + 1 < FText.size(); ++i) {
-            if (FText[i] == L'\r' && FText[i + 1] == L'\n') starts.push_back(static_cast<int>(i + 2));
-        }
-        return starts;
+    static std::uint32_t Pack(int Low, int High) {
+        return static_cast<std::uint16_t>(Low) |
+               static_cast<std::uint32_t>(static_cast<std::uint16_t>(High)) << 16;
     }
-    int LineCountWithLast() const { return static_cast<int>(LineStarts().size()); }
     // Index just past the line's last character, before its break.
     int LineEnd(int Line) const {
-        const std::vector<int> starts = LineStarts();
-        if (Line + 1 < static_cast<int>(starts.size())) return starts[Line + 1] - 2;
+        if (Line + 1 < static_cast<int>(FStarts.size())) return FStarts[Line + 1] - 2;
         return static_cast<int>(FText.size());
     }
 
     TObject FSelfObject;
     std::wstring FText;
+    std::vector<int> FStarts{0};
     int FSelStart = 0;
     int FSelLength = 0;
     int FFirstVisible = 0;
     int FClientHeight = 480;
     bool FLoading = false;
+    bool FWantTabs = false;
 };

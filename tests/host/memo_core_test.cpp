@@ -113,17 +113,6 @@ TEST(MemoState, StartsWithItsBuffersSized) {
     EXPECT_EQ(memo.ColorRules().Count(), 0);
 }
 
-TEST(Change, TextEndIsJustPastTheLastCountedLine) {
-    TFakeEdit memo;
-    EXPECT_EQ(memo.TextEnd(), 0);
-    memo.SetTextAndChange(L"ab\r\ncd");
-    EXPECT_EQ(memo.TextEnd(), 6);
-    memo.SetTextAndChange(L"ab\r\n");
-    EXPECT_EQ(memo.TextEnd(), 2);
-    memo.SetTextAndChange(L"ab\r\n\r\n");
-    EXPECT_EQ(memo.TextEnd(), 4);
-}
-
 // Each step is one change of the text, with the drawing it must give.
 struct ChangeStep {
     const wchar_t* text;
@@ -143,6 +132,7 @@ TEST(Change, OneCharacterMoreOnTheSameLinesRedrawsOneLine) {
         {L"xbq\r\ncdef", true},     // typed in the middle of the text
     };
     TFakeEdit memo;
+    memo.RecordPassesOnly = true;
     for (const ChangeStep& step : steps) {
         memo.DrawCalls.clear();
         memo.SetTextAndChange(step.text);
@@ -153,6 +143,7 @@ TEST(Change, OneCharacterMoreOnTheSameLinesRedrawsOneLine) {
 
 TEST(Change, RedrawAlwaysRedrawsEverythingAndRemembersNothing) {
     TFakeEdit memo;
+    memo.RecordPassesOnly = true;
     memo.SetTextAndChange(L"ab");
     memo.SetRedrawAlways(true);
     memo.DrawCalls.clear();
@@ -165,6 +156,7 @@ TEST(Change, RedrawAlwaysRedrawsEverythingAndRemembersNothing) {
 
 TEST(Change, WhileLoadingNothingIsDrawnOrRemembered) {
     TFakeEdit memo;
+    memo.RecordPassesOnly = true;
     memo.SetLoading(true);
     memo.SetTextAndChange(L"ab");
     EXPECT_TRUE(memo.DrawCalls.empty());
