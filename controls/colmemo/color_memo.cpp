@@ -1,6 +1,20 @@
 #include "controls/colmemo/color_memo.h"
 
+#include "controls/colmemo/hot_spot_text.h"
+#include "platform/win/screen.h"
+#include "resources/resource.h"
+
 namespace {
+
+constexpr int kHandCursor = 1;  // application cursor 1: the hand over hot-spot text
+constexpr int kMaxLinesAbove = 64;
+
+// The hand cursor is in the table before any window exists.
+const bool gHandCursorInstalled = [] {
+    Screen().SetCursor(kHandCursor, LoadCursorW(GetModuleHandleW(nullptr),
+                                                MAKEINTRESOURCEW(IDC_HAND_POINT)));
+    return true;
+}();
 
 // The memo colours only on Windows 4 (95, NT 4) or later.
 bool OsIsWin4OrLater() {
@@ -13,12 +27,29 @@ bool OsIsWin4OrLater() {
     return ok && info.dwMajorVersion >= 4;
 }
 
+class TEndPaint {
+public:
+    TEndPaint(HWND Window, const PAINTSTRUCT& Paint) : FWindow(Window), FPaint(Paint) {}
+    ~TEndPaint() { EndPaint(FWindow, &FPaint); }
+    TEndPaint(const TEndPaint&) = delete;
+    TEndPaint& operator=(const TEndPaint&) = delete;
+
+private:
+    HWND FWindow;
+    const PAINTSTRUCT& FPaint;
+};
+
 }  // namespace
+
+int TMemoKeyCanvas::CharHeight() { return FCanvas.TextMetrics().tmHeight; }
+
+void TMemoKeyCanvas::TakeMemoFont() { FCanvas.Font().Assign(FMemo.Font()); }
 
 TColorMemo::TColorMemo(TComponent* AOwner)
     : TMemo(AOwner), TColorMemoCore(static_cast<TMemo&>(*this)), FCanvas([this] {
           return HandleAllocated() ? Handle() : nullptr;
       }) {
+    (void)gHandCursorInstalled;
     FWin4OrLater = OsIsWin4OrLater();
     if (auto* parent = dynamic_cast<TWinControl*>(AOwner)) SetParent(parent);
 }
@@ -37,30 +68,46 @@ void TColorMemo::Change() {
 void TColorMemo::PaintWindow(HDC DC) {
     DefaultHandler(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
     FCanvas.SetHandle(DC);
+    FPainting = true;
     try {
         DrawKeys(false);
     } catch (...) {
+        FPainting = false;
         FCanvas.SetHandle(nullptr);
         throw;
     }
+    FPainting = false;
     FCanvas.SetHandle(nullptr);
 }
 
-// Every paint goes through PaintWindow, also when a DC comes with the message.
+// The control and the keys paint into a buffer; the screen gets one copy of it.
 void TColorMemo::PaintHandler(WPARAM W) {
     if (W) {
         PaintWindow(reinterpret_cast<HDC>(W));
         return;
     }
+    HWND window = Handle();
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Handle(), &ps);
-    try {
+    HDC dc = BeginPaint(window, &ps);
+    TEndPaint endPaint(window, ps);
+    RECT client;
+    GetClientRect(window, &client);
+    HDC buffer = FPaintBuffer.Prepare(dc, client.right, client.bottom);
+    if (!buffer) {
         PaintWindow(dc);
+        return;
+    }
+    TRegionHandle clip(CreateRectRgnIndirect(&ps.rcPaint));
+    SelectClipRgn(buffer, clip.Get());
+    try {
+        PaintWindow(buffer);
     } catch (...) {
-        EndPaint(Handle(), &ps);
+        SelectClipRgn(buffer, nullptr);
         throw;
     }
-    EndPaint(Handle(), &ps);
+    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+           ps.rcPaint.bottom - ps.rcPaint.top, buffer, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    SelectClipRgn(buffer, nullptr);
 }
 
 LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
@@ -85,25 +132,115 @@ LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     }
 }
 
+// A navigation key on a selection starts from the selection's end, without it.
+void TColorMemo::KeyDown(WORD& Key, TShiftState Shift) {
+    if (SelLength() > 0 && Shift == 0 && Key >= VK_PRIOR && Key <= VK_DOWN) {
+        const int end = SelStart() + SelLength();
+        SetSelLength(0);
+        SetSelStart(end);
+        DrawKeys(false);
+    }
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TColorMemo::KeyUp(WORD& Key, TShiftState Shift) {
+    if (Key == VK_SHIFT && (Shift & (ssShift | ssCtrl | ssAlt)) == 0) DrawKeys(false);
+    if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
+void TColorMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft && Shift == ssLeft) DrawKeys(false);
+    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TColorMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) DrawKeys(false);
+    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+    if (Cursor() == kHandCursor) HotSpotClick(X, Y);
+}
+
+void TColorMemo::MouseMove(TShiftState Shift, int X, int Y) {
+    if (FHotSpot.Active()) {
+        const int wanted = OverHotSpot(X, Y) ? kHandCursor : (Parent() ? Parent()->Cursor() : 0);
+        if (Cursor() != wanted) {
+            SetCursor(wanted);
+            ShowCursor();
+        }
+    }
+    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TColorMemo::ShowCursor() {
+    if (HCURSOR cursor = Screen().Cursor(Cursor())) {
+        ::SetCursor(cursor);
+    } else {
+        ::SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
+    }
+}
+
+bool TColorMemo::CharUnderPoint(int X, int Y, int& Line, int& Column) const {
+    const DWORD reply = static_cast<DWORD>(Send(EM_CHARFROMPOS, 0, MAKELPARAM(X, Y)));
+    if (reply == 0xFFFFFFFF) return false;
+    // Both halves hold the low 16 bits; the line lies at or below the first visible one.
+    const int first = EditFirstVisibleLine();
+    int line = first + static_cast<std::uint16_t>(HIWORD(reply) - first);
+    const int lines = static_cast<int>(Send(EM_GETLINECOUNT));
+    if (line >= lines) line = lines - 1;
+    const int start = EditLineIndex(line);
+    if (start < 0) return false;
+    const int length = EditLineLength(start);
+    const int column = static_cast<std::uint16_t>(LOWORD(reply) - start);
+    Line = line;
+    Column = column > length ? length : column;
+    return true;
+}
+
+bool TColorMemo::OverHotSpot(int X, int Y) const {
+    int line = 0;
+    int column = 0;
+    if (!CharUnderPoint(X, Y, line, column)) return false;
+    const std::wstring text = Lines().Get(line);
+    return HotSpotClickText(text, column, FHotSpot.BeginChar(), FHotSpot.EndChar()).has_value();
+}
+
+void TColorMemo::HotSpotClick(int X, int Y) {
+    int line = 0;
+    int column = 0;
+    if (!CharUnderPoint(X, Y, line, column)) return;
+    const std::wstring text = Lines().Get(line);
+    const auto source = HotSpotClickText(text, column, FHotSpot.BeginChar(), FHotSpot.EndChar());
+    if (source && OnHotSpotClick) OnHotSpotClick(this, *source);
+}
+
 int TColorMemo::EditTextLength() const { return GetTextLen(); }
 
-void TColorMemo::EditGetText(wchar_t* Buffer, int Room) const {
-    Send(WM_GETTEXT, Room, reinterpret_cast<LPARAM>(Buffer));
+void TColorMemo::EditGetTextRange(int Start, int Length, wchar_t* Buffer) const {
+    if (Length <= 0) return;
+    if (FLayout.Active()) {
+        FLayout.Text().copy(Buffer, Length, Start);
+        return;
+    }
+    TLockedEditText locked(Window());
+    locked.Text().copy(Buffer, Length, Start);
 }
 
 int TColorMemo::EditLineIndex(int Line) const {
+    if (auto known = FLayout.LineIndex(Line)) return *known;
     return static_cast<int>(Send(EM_LINEINDEX, Line));
 }
 
 int TColorMemo::EditLineLength(int Index) const {
+    if (auto known = FLayout.LineLength(Index)) return *known;
     return static_cast<int>(Send(EM_LINELENGTH, Index));
 }
 
 int TColorMemo::EditLineFromChar(int Index) const {
+    if (auto known = FLayout.LineFromChar(Index)) return *known;
     return static_cast<int>(Send(EM_LINEFROMCHAR, Index));
 }
 
 std::uint32_t TColorMemo::EditPosFromChar(int Index) const {
+    if (auto known = FLayout.PosFromChar(Index)) return *known;
     return static_cast<std::uint32_t>(Send(EM_POSFROMCHAR, Index));
 }
 
@@ -115,7 +252,20 @@ int TColorMemo::EditFirstVisibleLine() const {
     return static_cast<int>(Send(EM_GETFIRSTVISIBLELINE));
 }
 
-int TColorMemo::EditLineCount() const { return Lines().Count(); }
+// A text that is empty or ends with a line break has an empty last line, which the
+// lines do not count.
+int TColorMemo::EditLineCount() const {
+    const int lines = static_cast<int>(Send(EM_GETLINECOUNT));
+    TLockedEditText locked(Window());
+    const std::wstring_view text = locked.Text();
+    return text.empty() || text.ends_with(L"\r\n") ? lines - 1 : lines;
+}
+
+int TColorMemo::EditTextEnd() const {
+    TLockedEditText locked(Window());
+    const std::wstring_view text = locked.Text();
+    return static_cast<int>(text.size()) - (text.ends_with(L"\r\n") ? 2 : 0);
+}
 
 std::wstring TColorMemo::EditLineText(int Line) const { return Lines().Get(Line); }
 
@@ -142,3 +292,14 @@ bool TColorMemo::EditWantTabs() const { return WantTabs(); }
 TColor TColorMemo::EditFontColor() const { return Font().Color(); }
 
 TColor TColorMemo::EditColor() const { return Color(); }
+
+void TColorMemo::EditBeginPass() {
+    int above = 0;
+    if (FColorRules.Count() > 0) above = FColorRules.Items(0)->KeyMaxHeight() - 1;
+    FLayout.Begin(Handle(), above < 0 ? 0 : (above > kMaxLinesAbove ? kMaxLinesAbove : above));
+}
+
+void TColorMemo::EditEndPass() {
+    FLayout.End();
+    if (!FPainting) FCanvas.FreeHandle();
+}

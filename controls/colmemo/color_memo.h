@@ -1,10 +1,37 @@
 // The colouring memo: an edit control that, after it has painted, scrolled or changed,
-// draws the keys of its colour rules over its own text.
+// draws the keys of its colour rules over its own text. Painting goes through an
+// off-screen buffer, so the plain text never shows before its colours.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "controls/colmemo/edit_layout.h"
 #include "controls/colmemo/memo_core.h"
 #include "platform/win/graphics.h"
 #include "platform/win/memo.h"
+#include "platform/win/paint_buffer.h"
+
+class TColorMemo;
+
+// The memo's own canvas as the drawing pass sees it.
+class TMemoKeyCanvas : public TKeyCanvas {
+public:
+    TMemoKeyCanvas(TColorMemo& Memo, TControlCanvas& Canvas) : FMemo(Memo), FCanvas(Canvas) {}
+    int CharHeight() override;
+    void TakeMemoFont() override;
+    void SetFontColor(TColor Color) override { FCanvas.Font().SetColor(Color); }
+    void SetBrushColor(TColor Color) override { FCanvas.Brush().SetColor(Color); }
+    TFontStyles FontStyle() override { return FCanvas.Font().Style(); }
+    void SetFontStyle(TFontStyles Style) override { FCanvas.Font().SetStyle(Style); }
+    void TextOut(int X, int Y, std::wstring_view Text) override { FCanvas.TextOut(X, Y, Text); }
+    int TextWidth(std::wstring_view Text) override { return FCanvas.TextWidth(Text); }
+    TCanvas* Canvas() override { return &FCanvas; }
+
+private:
+    TColorMemo& FMemo;
+    TControlCanvas& FCanvas;
+};
 
 class TColorMemo : public TMemo, public TColorMemoCore {
 public:
@@ -14,14 +41,24 @@ public:
     std::wstring ClassName() const override { return L"TColorMemo"; }
     TControlCanvas& Canvas() { return FCanvas; }
 
+    // The character under a client point: its line and its column in that line. The
+    // control's reply holds both in 16 bits; they are widened from the visible lines.
+    bool CharUnderPoint(int X, int Y, int& Line, int& Column) const;
+
 protected:
     void Change() override;
     // The control paints its text into DC, then the keys are drawn over it.
     virtual void PaintWindow(HDC DC);
     LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyUp(WORD& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
 
+    TKeyCanvas& KeyCanvas() override { return FKeyCanvas; }
     int EditTextLength() const override;
-    void EditGetText(wchar_t* Buffer, int Room) const override;
+    void EditGetTextRange(int Start, int Length, wchar_t* Buffer) const override;
     int EditLineIndex(int Line) const override;
     int EditLineLength(int Index) const override;
     int EditLineFromChar(int Index) const override;
@@ -29,6 +66,7 @@ protected:
     std::uint32_t EditCharFromPos(int X, int Y) const override;
     int EditFirstVisibleLine() const override;
     int EditLineCount() const override;
+    int EditTextEnd() const override;
     std::wstring EditLineText(int Line) const override;
     int EditSelStart() const override;
     int EditSelLength() const override;
@@ -40,10 +78,20 @@ protected:
     bool EditWantTabs() const override;
     TColor EditFontColor() const override;
     TColor EditColor() const override;
+    void EditBeginPass() override;
+    void EditEndPass() override;
 
 private:
     void PaintHandler(WPARAM W);
+    void HotSpotClick(int X, int Y);
+    // The hot-spot test at a point: true inside hot-spot text.
+    bool OverHotSpot(int X, int Y) const;
+    void ShowCursor();
     LRESULT Send(UINT Msg, WPARAM W = 0, LPARAM L = 0) const;
 
     TControlCanvas FCanvas;
+    TMemoKeyCanvas FKeyCanvas{*this, FCanvas};
+    TEditLayout FLayout;
+    TPaintBuffer FPaintBuffer;
+    bool FPainting = false;
 };

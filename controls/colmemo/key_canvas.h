@@ -5,6 +5,9 @@
 
 #include "platform/graphics_types.h"
 
+// Where windows.h came first, its TextOut macro would rename the method below.
+#undef TextOut
+
 class TCanvas;
 
 class TKeyCanvas {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/win/application.h"
+#include "platform/win/screen.h"
 
 namespace {
 constexpr UINT_PTR kSubclassId = 1;
@@ -282,6 +283,14 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
             MouseMove(MouseShiftState(W), GET_X_LPARAM(L), GET_Y_LPARAM(L));
             return result;
         }
+        case WM_SETCURSOR:
+            if (LOWORD(L) == HTCLIENT && reinterpret_cast<HWND>(W) == FHandle && FCursor != 0) {
+                if (HCURSOR cursor = Screen().Cursor(FCursor)) {
+                    ::SetCursor(cursor);
+                    return TRUE;
+                }
+            }
+            break;
         case WM_WINDOWPOSCHANGED: {
             const LRESULT result = DefaultHandler(Msg, W, L);
             UpdateBounds();

@@ -103,7 +103,7 @@ void TCanvas::SelectFont() {
     if (!FOldFont) FOldFont = previous;
 }
 
-void TCanvas::TextOut(int X, int Y, const std::wstring& Text) {
+void TCanvas::TextOut(int X, int Y, std::wstring_view Text) {
     HDC dc = Handle();
     if (!dc) return;
     SelectFont();
@@ -113,7 +113,7 @@ void TCanvas::TextOut(int X, int Y, const std::wstring& Text) {
     ::TextOutW(dc, X, Y, Text.data(), static_cast<int>(Text.size()));
 }
 
-int TCanvas::TextWidth(const std::wstring& Text) {
+int TCanvas::TextWidth(std::wstring_view Text) {
     HDC dc = Handle();
     if (!dc) return 0;
     SelectFont();

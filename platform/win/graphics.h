@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/graphics_types.h"
 #include "platform/win/win_handles.h"
@@ -81,8 +82,8 @@ public:
     TFont& Font() { return FFont; }
     TBrush& Brush() { return FBrush; }
 
-    void TextOut(int X, int Y, const std::wstring& Text);
-    int TextWidth(const std::wstring& Text);
+    void TextOut(int X, int Y, std::wstring_view Text);
+    int TextWidth(std::wstring_view Text);
     TEXTMETRICW TextMetrics();
     void FillRect(const TRect& Rect);
 

@@ -177,7 +177,25 @@ void TMemo::Change() {
     if (OnChange) OnChange(this);
 }
 
+// Pasted text gets CR LF line breaks like all other text in the control.
+bool TMemo::PasteText() {
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(Handle())) return false;
+    std::wstring text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    SetSelText(text);
+    return true;
+}
+
 LRESULT TMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg == WM_PASTE && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY) && PasteText()) {
+        return 0;
+    }
     // Without WantTabs the Tab key moves on to the next control instead of typing a tab.
     if (!FWantTabs) {
         if (Msg == WM_CHAR && W == L'\t') return 0;

@@ -74,6 +74,8 @@ protected:
     virtual void Change();
 
 private:
+    bool PasteText();
+
     std::unique_ptr<TMemoStrings> FLines;
     bool FWantTabs = false;
     bool FWordWrap = true;
