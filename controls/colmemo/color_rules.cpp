@@ -5,22 +5,31 @@
 
 namespace {
 
-bool IsBlankChar(wchar_t c) { return c <= 32; }
+bool IsBlankChar(wchar_t c) {
+    return c <= 32;
+}
 
-bool IsBlank(const std::wstring& s) { return std::all_of(s.begin(), s.end(), IsBlankChar); }
+bool IsBlank(const std::wstring& s) {
+    return std::all_of(s.begin(), s.end(), IsBlankChar);
+}
 
 std::wstring Trim(const std::wstring& s) {
     std::size_t b = 0;
     std::size_t e = s.size();
-    while (b < e && IsBlankChar(s[b])) ++b;
-    while (e > b && IsBlankChar(s[e - 1])) --e;
+    while (b < e && IsBlankChar(s[b]))
+        ++b;
+    while (e > b && IsBlankChar(s[e - 1]))
+        --e;
     return s.substr(b, e - b);
 }
 
-wchar_t UpCaseChar(wchar_t c) { return (c >= L'a' && c <= L'z') ? c - 32 : c; }
+wchar_t UpCaseChar(wchar_t c) {
+    return (c >= L'a' && c <= L'z') ? c - 32 : c;
+}
 
 std::wstring UpCase(std::wstring s) {
-    for (wchar_t& c : s) c = UpCaseChar(c);
+    for (wchar_t& c : s)
+        c = UpCaseChar(c);
     return s;
 }
 
@@ -30,10 +39,10 @@ struct TNamedColor {
 };
 
 constexpr TNamedColor kColorNames[] = {
-    {L"BLACK", clBlack},   {L"MAROON", clMaroon}, {L"GREEN", clGreen},     {L"OLIVE", clOlive},
-    {L"NAVY", clNavy},     {L"PURPLE", clPurple}, {L"TEAL", clTeal},       {L"GRAY", clGray},
-    {L"SILVER", clSilver}, {L"RED", clRed},       {L"LIME", clLime},       {L"YELLOW", clYellow},
-    {L"BLUE", clBlue},     {L"FUCHSIA", clFuchsia}, {L"AQUA", clAqua},     {L"WHITE", clWhite},
+    {L"BLACK", clBlack},   {L"MAROON", clMaroon},   {L"GREEN", clGreen}, {L"OLIVE", clOlive},
+    {L"NAVY", clNavy},     {L"PURPLE", clPurple},   {L"TEAL", clTeal},   {L"GRAY", clGray},
+    {L"SILVER", clSilver}, {L"RED", clRed},         {L"LIME", clLime},   {L"YELLOW", clYellow},
+    {L"BLUE", clBlue},     {L"FUCHSIA", clFuchsia}, {L"AQUA", clAqua},   {L"WHITE", clWhite},
 };
 
 int HexDigit(wchar_t c) {
@@ -59,7 +68,8 @@ TColor ParseKeyColor(const std::wstring& S) {
     if (const std::size_t hash = t.find(L'#'); hash != std::wstring::npos) t.erase(hash, 1);
 
     std::size_t i = 0;
-    while (i < t.size() && t[i] == L' ') ++i;
+    while (i < t.size() && t[i] == L' ')
+        ++i;
     if (i < t.size() && t[i] == L'$') {
         ++i;
     } else if (i > 0) {
@@ -192,7 +202,52 @@ void TColorRule::SetKeywords(const TStrings& Value) {
         FKeyString += L'*';
         FKeyTable.push_back(TCompiledKeyword{std::move(key), color});
     }
+    BuildKeywordIndex();
     if (&Value != &FKeywords) FKeywords.Assign(&Value);
+}
+
+void TColorRule::BuildKeywordIndex() {
+    FFirstChars.fill(0);
+    const int keywords = static_cast<int>(FKeyTable.size());
+    for (const TCompiledKeyword& keyword : FKeyTable) {
+        const auto low = static_cast<std::uint32_t>(keyword.Key[0]) & 0xFF;
+        FFirstChars[low >> 6] |= std::uint64_t{1} << (low & 63);
+    }
+    for (int level = 0; level < KeywordPrefixLength; ++level) {
+        const int prefix = level + 1;
+        auto hasPrefix = [prefix](const TCompiledKeyword& keyword) {
+            return std::min<std::size_t>(keyword.Key.size(), KeywordPrefixLength) ==
+                   static_cast<std::size_t>(prefix);
+        };
+        TKeywordBuckets& buckets = FKeywordBuckets[level];
+        buckets.Start.clear();
+        buckets.Keywords.clear();
+        buckets.Mask = 0;
+        const auto count = std::count_if(FKeyTable.begin(), FKeyTable.end(), hasPrefix);
+        if (count == 0) continue;
+        std::uint32_t size = 1;
+        while (size < 2 * static_cast<std::uint32_t>(count))
+            size <<= 1;
+        buckets.Mask = size - 1;
+        buckets.Start.assign(size + 1, 0);
+        for (const TCompiledKeyword& keyword : FKeyTable) {
+            if (hasPrefix(keyword)) {
+                ++buckets.Start[(TKeywordBuckets::Hash(keyword.Key.data(), prefix) & buckets.Mask) +
+                                1];
+            }
+        }
+        for (std::uint32_t b = 0; b < size; ++b)
+            buckets.Start[b + 1] += buckets.Start[b];
+        std::vector<int> next(buckets.Start.begin(), buckets.Start.end() - 1);
+        buckets.Keywords.resize(count);
+        for (int k = 0; k < keywords; ++k) {
+            const TCompiledKeyword& keyword = FKeyTable[k];
+            if (!hasPrefix(keyword)) continue;
+            const std::uint32_t b =
+                TKeywordBuckets::Hash(keyword.Key.data(), prefix) & buckets.Mask;
+            buckets.Keywords[next[b]++] = k;
+        }
+    }
 }
 
 bool TColorRule::Prepare() {
@@ -215,7 +270,8 @@ TDrawRules::TDrawRules(TColorMemoCore* Memo, TItemClass ItemClass)
 void TDrawRules::PrepareAll() {
     bool any = false;
     if (FNeedPrepare) {
-        for (int i = 0; i < Count(); ++i) any = Items(i)->Prepare() || any;
+        for (int i = 0; i < Count(); ++i)
+            any = Items(i)->Prepare() || any;
     }
     FNeedPrepare = !any;
 }

@@ -41,7 +41,7 @@ struct TCompiledKeyword {
 TColor ParseKeyColor(const std::wstring& S);
 
 class TColorRule : public TCollectionItem {
-public:
+  public:
     explicit TColorRule(TCollection* Collection);
     ~TColorRule() override;
 
@@ -100,9 +100,40 @@ public:
     int PairCount() const { return FPairCount; }
     int UpperSize() const { return FUpperSize; }
 
-private:
+  private:
+    // FKeyTable's keywords grouped by the hash of their first one, two or three characters
+    // (as many as a keyword has, at most three): bucket b holds the keyword numbers
+    // Keywords[Start[b]] up to Keywords[Start[b + 1]], in list order.
+    struct TKeywordBuckets {
+        std::vector<int> Start;
+        std::vector<int> Keywords;
+        std::uint32_t Mask = 0;
+
+        static std::uint32_t Hash(const wchar_t* Chars, int Count) {
+            std::uint32_t h = 0x811C9DC5u;
+            for (int i = 0; i < Count; ++i)
+                h = (h ^ static_cast<std::uint32_t>(Chars[i])) * 0x01000193u;
+            return h ^ h >> 15;
+        }
+    };
+    static constexpr int KeywordPrefixLength = 3;
+    // A keyword found in the scanned text: its number in FKeyTable and its offset.
+    struct TKeywordHit {
+        int Keyword;
+        int Pos;
+    };
+
     void SetPairCount(int Count);
     void ClearPairs();
+    void BuildKeywordIndex();
+    int ScanKeywords(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
+                     TKeyDescrList& List);
+    void FindKeywordHits(const wchar_t* Text, int Length);
+    int ScanDrawEvent(int Index, const wchar_t* Span, int SpanStart, TKeyDescrList& List);
+    int ScanPairs(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
+                  TKeyDescrList& List, bool LineEnd);
+    // Writes Key into slot Index, widens the memo's key range for it and moves Index on.
+    void PutKey(TKeyDescrList& List, int& Index, const TKeyDescr& Key);
 
     TColorMemoCore* FMemo = nullptr;
     std::uint8_t FZOrder = 0;
@@ -128,16 +159,27 @@ private:
     std::array<wchar_t, 32> FKeyBuf{};
     std::unique_ptr<wchar_t[]> FUpperText;
     int FUpperSize = 0;
+
+    // The keyword index, rebuilt with FKeyTable, and the keyword scan's scratch, which
+    // only grows.
+    std::array<TKeywordBuckets, KeywordPrefixLength> FKeywordBuckets;
+    std::array<std::uint64_t, 4> FFirstChars{};  // bit set: low byte of a first character
+    std::vector<int> FNextCandidate;             // per keyword: where its next occurrence may start
+    std::vector<TKeywordHit> FHits;
+    std::vector<TKeywordHit> FHitsByKeyword;
+    std::vector<int> FHitStart;
 };
 
 // The memo's collection of colour rules.
 class TDrawRules : public TCollection {
-public:
+  public:
     TDrawRules(TColorMemoCore* Memo, TItemClass ItemClass);
 
     std::wstring ClassName() const override { return L"TDrawRules"; }
     TColorRule* Add() { return static_cast<TColorRule*>(TCollection::Add()); }
-    TColorRule* Items(int Index) const { return static_cast<TColorRule*>(TCollection::Items(Index)); }
+    TColorRule* Items(int Index) const {
+        return static_cast<TColorRule*>(TCollection::Items(Index));
+    }
     TColorMemoCore* Memo() const { return FMemo; }
     bool NeedPrepare() const { return FNeedPrepare; }
 
@@ -145,7 +187,7 @@ public:
     // other call otherwise.
     void PrepareAll();
 
-private:
+  private:
     TColorMemoCore* FMemo;
     bool FNeedPrepare = true;
 };

@@ -1,0 +1,407 @@
+// Compiling a rule's lists: entries, colours, the keyword string and table, the pair
+// table, preparation and copying a rule.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/colmemo/color_rules.h"
+#include "fake_edit.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+// A default colour no entry names, so that a default is never mistaken for "red".
+constexpr TColor kDefault = 0x123456;
+
+TStringList Lines(std::initializer_list<const wchar_t*> Items) {
+    TStringList list;
+    for (const wchar_t* item : Items)
+        list.Add(item);
+    return list;
+}
+
+std::wstring SlotChar(int Slot) {
+    return std::wstring(1, static_cast<wchar_t>(Slot));
+}
+
+class RuleCompiler : public ::testing::Test {
+  protected:
+    RuleCompiler() : rule(*memo.ColorRules().Add()) { rule.SetDefKeyColor(kDefault); }
+    TFakeEdit memo;
+    TColorRule& rule;
+};
+
+struct TKeywordEntry {
+    const wchar_t* Entry;
+    bool KeyCase;
+    std::optional<std::wstring> Key;  // nullopt: the line is skipped
+    TColor Color;
+};
+
+class KeywordEntries : public RuleCompiler, public ::testing::WithParamInterface<TKeywordEntry> {};
+
+TEST_P(KeywordEntries, CompileToKeyAndColour) {
+    const TKeywordEntry& row = GetParam();
+    rule.SetKeyCase(row.KeyCase);
+    rule.SetKeywords(Lines({row.Entry}));
+    if (!row.Key) {
+        EXPECT_EQ(rule.KeyString(), L"*");
+        EXPECT_TRUE(rule.KeyTable().empty());
+        return;
+    }
+    EXPECT_EQ(rule.KeyString(), L"*" + *row.Key + L"*+" + SlotChar(1) + L"*");
+    EXPECT_EQ(rule.Colors(1), row.Color);
+    ASSERT_EQ(rule.KeyTable().size(), 1u);
+    EXPECT_EQ(rule.KeyTable()[0].Key, *row.Key);
+    EXPECT_EQ(rule.KeyTable()[0].Color, row.Color);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeywordEntries,
+    ::testing::Values(TKeywordEntry{L"<HTML>;blue", false, L"<HTML>", clBlue},
+                      TKeywordEntry{L"</BODY>; blue", false, L"</BODY>", clBlue},
+                      TKeywordEntry{L"<A HREF; Red", false, L"<A HREF", clRed},
+                      TKeywordEntry{L"<p>;red", false, L"<P>", clRed},
+                      TKeywordEntry{L"<p>;red", true, L"<p>", clRed},
+                      TKeywordEntry{L"<P> ;red", false, L"<P> ", clRed},
+                      TKeywordEntry{L" <p>;red", false, L" <P>", clRed},
+                      TKeywordEntry{L"<P>", false, L"<P>", kDefault},
+                      TKeywordEntry{L"<P>;", false, L"<P>", kDefault},
+                      TKeywordEntry{L"<P>; \t ", false, L"<P>", kDefault},
+                      TKeywordEntry{L";red", false, std::nullopt, 0},
+                      TKeywordEntry{L"   ", false, std::nullopt, 0},
+                      TKeywordEntry{L"", false, std::nullopt, 0},
+                      TKeywordEntry{L" \t ;red", false, std::nullopt, 0},
+                      TKeywordEntry{L"<X>;nonsense", false, L"<X>", clWhite},
+                      TKeywordEntry{L"<X>;clRed", false, L"<X>", clWhite},
+                      TKeywordEntry{L"<X>;bad", false, L"<X>", 0xAD0B00},
+                      TKeywordEntry{L"<X>;#12345678", false, L"<X>", 0x785634},
+                      TKeywordEntry{L"<X>;#123456789", false, L"<X>", clWhite},
+                      TKeywordEntry{L"<X>;#$00FF00", false, L"<X>", 0x00FF00},
+                      TKeywordEntry{L"a;b;red", false, L"A", clWhite},
+                      TKeywordEntry{L"a*b;red", false, L"A*B", clRed},
+                      TKeywordEntry{L"\u00e4x;red", false, L"\u00e4X", clRed}));
+
+struct TColorText {
+    const wchar_t* Text;
+    TColor Color;
+};
+
+class ColourParts : public ::testing::TestWithParam<TColorText> {};
+
+TEST_P(ColourParts, ReadAsNameOrRrggbb) {
+    EXPECT_EQ(ParseKeyColor(GetParam().Text), GetParam().Color) << GetParam().Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ColourParts,
+    ::testing::Values(TColorText{L"#FF0000", 0x0000FF}, TColorText{L"$FF0000", 0x0000FF},
+                      TColorText{L"ff0000", 0x0000FF}, TColorText{L"0000FF", 0xFF0000},
+                      TColorText{L"ABCDEF", 0xEFCDAB}, TColorText{L"  Red  ", clRed},
+                      TColorText{L"fuchsia", clFuchsia}, TColorText{L"Gray", clGray},
+                      TColorText{L"#", clWhite}, TColorText{L"$", clWhite},
+                      TColorText{L"", clWhite}, TColorText{L"# $FF", 0xFF0000},
+                      TColorText{L"12 34", clWhite}, TColorText{L"1234567890", clWhite},
+                      TColorText{L"12345678", 0x785634}, TColorText{L"reddish", clWhite},
+                      TColorText{L"0x00FF00", clWhite}));
+
+enum class TPairList { BegEnd, LineEnd };
+
+struct TPairEntry {
+    TPairList List;
+    const wchar_t* Entry;
+    std::optional<std::wstring> BeginKey;  // nullopt: the entry stays empty
+    std::wstring EndKey;
+    TColor Color;
+};
+
+class PairEntries : public RuleCompiler, public ::testing::WithParamInterface<TPairEntry> {};
+
+TEST_P(PairEntries, CompileToKeysAndColour) {
+    const TPairEntry& row = GetParam();
+    if (row.List == TPairList::BegEnd) {
+        rule.SetKeyBegEndLst(Lines({row.Entry, L"<b>;</b>;red"}));
+    } else {
+        rule.SetKeyLineEndLst(Lines({row.Entry, L"//;red"}));
+    }
+    ASSERT_NE(rule.Pairs(), nullptr);
+    EXPECT_EQ(rule.PairCount(), PairTableSize);
+    const TKeyPair& pair = rule.Pairs()[0];
+    // The second line fills entry 1 whatever the first did.
+    EXPECT_NE(std::wstring(rule.Pairs()[1].BeginKey), L"");
+    if (!row.BeginKey) {
+        EXPECT_EQ(std::wstring(pair.BeginKey), L"");
+        EXPECT_EQ(std::wstring(pair.EndKey), L"");
+        return;
+    }
+    EXPECT_EQ(std::wstring(pair.BeginKey), *row.BeginKey);
+    EXPECT_EQ(std::wstring(pair.EndKey), row.EndKey);
+    EXPECT_EQ(pair.PairColor, row.Color);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PairEntries,
+    ::testing::Values(TPairEntry{TPairList::BegEnd, L"<!--;-->;green", L"<!--", L"-->", clGreen},
+                      TPairEntry{TPairList::BegEnd, L"<!--;-->", L"<!--", L"-->", kDefault},
+                      TPairEntry{TPairList::BegEnd, L"<!--;-->; ", L"<!--", L"-->", kDefault},
+                      TPairEntry{TPairList::BegEnd, L"<!--;;green", L"<!--", L"", clGreen},
+                      TPairEntry{TPairList::BegEnd, L"<!--", std::nullopt, L"", 0},
+                      TPairEntry{TPairList::BegEnd, L";x;red", std::nullopt, L"", 0},
+                      TPairEntry{TPairList::BegEnd, L"", std::nullopt, L"", 0},
+                      TPairEntry{TPairList::BegEnd, L"abcdefgh;12345678;red", L"abcdef", L"123456",
+                                 clRed},
+                      TPairEntry{TPairList::BegEnd, L" a ; b ;blue", L" a ", L" b ", clBlue},
+                      TPairEntry{TPairList::BegEnd, L"<A;b>;bad", L"<A", L"b>", 0xAD0B00},
+                      TPairEntry{TPairList::LineEnd, L"//;gray", L"//", L"", clGray},
+                      TPairEntry{TPairList::LineEnd, L";;red", L";", L"", clRed},
+                      TPairEntry{TPairList::LineEnd, L";", L";", L"", kDefault},
+                      TPairEntry{TPairList::LineEnd, L";ab;red", L";ab;re", L"", kDefault},
+                      TPairEntry{TPairList::LineEnd, L"abcdefgh;red", L"abcdef", L"", clRed},
+                      TPairEntry{TPairList::LineEnd, L"REM", L"REM", L"", kDefault},
+                      TPairEntry{TPairList::LineEnd, L"", std::nullopt, L"", 0}));
+
+TEST_F(RuleCompiler, KeywordsShareSlotsNumberedByFirstAppearance) {
+    rule.SetKeywords(
+        Lines({L"<a>;blue", L"<b>;red", L"", L"<c>;#0000FF", L"<d>;green", L"<e>", L"<f>;red"}));
+    const std::wstring expected = L"*<A>*+" + SlotChar(1) + L"*<B>*+" + SlotChar(2) + L"*<C>*+" +
+                                  SlotChar(1) + L"*<D>*+" + SlotChar(3) + L"*<E>*+" + SlotChar(4) +
+                                  L"*<F>*+" + SlotChar(2) + L"*";
+    EXPECT_EQ(rule.KeyString(), expected);
+    EXPECT_EQ(rule.Colors(1), clBlue);
+    EXPECT_EQ(rule.Colors(2), clRed);
+    EXPECT_EQ(rule.Colors(3), clGreen);
+    EXPECT_EQ(rule.Colors(4), kDefault);
+    EXPECT_EQ(rule.Colors(5), 0);
+}
+
+TEST_F(RuleCompiler, FortyOneColoursFillTheSlotsAndLaterOnesKeepTheirOwn) {
+    TStringList lines;
+    for (int i = 1; i <= 43; ++i)
+        lines.Add(L"k" + std::to_wstring(i) + L";$" + std::to_wstring(i));
+    rule.SetKeywords(lines);
+    for (int slot = 1; slot <= ColorSlotCount; ++slot) {
+        EXPECT_EQ(rule.Colors(slot), ParseKeyColor(L"$" + std::to_wstring(slot))) << slot;
+    }
+    // The slot code stays within 1 to 41; the table keeps the entry's own colour.
+    EXPECT_NE(rule.KeyString().find(L"*K42*+" + SlotChar(41) + L"*"), std::wstring::npos);
+    EXPECT_NE(rule.KeyString().find(L"*K43*+" + SlotChar(41) + L"*"), std::wstring::npos);
+    ASSERT_EQ(rule.KeyTable().size(), 43u);
+    EXPECT_EQ(rule.KeyTable()[41].Color, ParseKeyColor(L"$42"));
+    EXPECT_EQ(rule.KeyTable()[42].Color, ParseKeyColor(L"$43"));
+}
+
+// Reads the compiled keyword string as the scanner of the plain layout would: the key
+// between "*" and "*", its colour from the slot after "*+".
+std::vector<TCompiledKeyword> WalkKeyString(const TColorRule& Rule) {
+    std::vector<TCompiledKeyword> keywords;
+    const std::wstring& s = Rule.KeyString();
+    std::size_t p = 1;
+    while (p < s.size()) {
+        const std::size_t q = s.find(L'*', p);
+        if (q == std::wstring::npos) break;
+        TColor color = Rule.DefKeyColor();
+        if (q + 2 < s.size() && s[q + 1] == L'+') color = Rule.Colors(s[q + 2]);
+        keywords.push_back({s.substr(p, q - p), color});
+        const std::size_t close = s.find(L'*', q + 1);
+        if (close == std::wstring::npos) break;
+        p = close + 1;
+    }
+    return keywords;
+}
+
+TEST_F(RuleCompiler, KeywordTableHoldsWhatTheKeywordStringSays) {
+    rule.SetKeywords(Lines({L"<html>;blue", L"</html>", L"  ", L"<A HREF; Red", L";x", L"if;lime",
+                            L"<html>;blue", L"<p> ;#808080", L"x+y;navy"}));
+    const std::vector<TCompiledKeyword> walked = WalkKeyString(rule);
+    ASSERT_EQ(walked.size(), rule.KeyTable().size());
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+        EXPECT_EQ(walked[i].Key, rule.KeyTable()[i].Key) << i;
+        EXPECT_EQ(walked[i].Color, rule.KeyTable()[i].Color) << i;
+    }
+}
+
+TEST_F(RuleCompiler, RecompilingReplacesTheWholeKeywordTable) {
+    rule.SetKeywords(Lines({L"a;red", L"b;blue", L"c;green"}));
+    rule.SetKeywords(Lines({L"d;lime"}));
+    EXPECT_EQ(rule.KeyString(), L"*D*+" + SlotChar(1) + L"*");
+    ASSERT_EQ(rule.KeyTable().size(), 1u);
+    EXPECT_EQ(rule.Colors(1), clLime);
+    EXPECT_EQ(rule.Keywords().Count(), 1);
+}
+
+TEST_F(RuleCompiler, OnlyTheFirstFortyPairLinesAreCompiled) {
+    for (const TPairList kind : {TPairList::BegEnd, TPairList::LineEnd}) {
+        TStringList lines;
+        for (int i = 0; i <= PairTableSize; ++i)
+            lines.Add(L"k" + std::to_wstring(i) + L";e;red");
+        if (kind == TPairList::BegEnd) {
+            rule.SetKeyBegEndLst(lines);
+            EXPECT_EQ(rule.KeyBegEndLst().Count(), PairTableSize + 1);
+        } else {
+            rule.SetKeyLineEndLst(lines);
+            EXPECT_EQ(rule.KeyLineEndLst().Count(), PairTableSize + 1);
+        }
+        ASSERT_EQ(rule.PairCount(), PairTableSize);
+        for (int i = 0; i < PairTableSize; ++i) {
+            EXPECT_EQ(std::wstring(rule.Pairs()[i].BeginKey), L"k" + std::to_wstring(i));
+        }
+    }
+}
+
+TEST_F(RuleCompiler, CompilingAPairListClearsTheEntriesOfTheOther) {
+    rule.SetKeyBegEndLst(Lines({L"<!--;-->", L"/*;*/", L"{;}"}));
+    const TKeyPair* table = rule.Pairs();
+    rule.SetKeyLineEndLst(Lines({L"//"}));
+    EXPECT_EQ(rule.Pairs(), table);  // allocated once, then only cleared
+    EXPECT_EQ(std::wstring(rule.Pairs()[0].BeginKey), L"//");
+    EXPECT_EQ(std::wstring(rule.Pairs()[0].EndKey), L"");
+    EXPECT_EQ(std::wstring(rule.Pairs()[1].BeginKey), L"");
+    EXPECT_EQ(std::wstring(rule.Pairs()[2].BeginKey), L"");
+}
+
+struct TPrepareCase {
+    TKeyDrawingType Type;
+    std::vector<const wchar_t*> Keywords, BegEnd, LineEnd;
+    bool Used;
+    const wchar_t* FirstPairKey;  // entry 0 of the pair table afterwards
+};
+
+class Preparing : public RuleCompiler, public ::testing::WithParamInterface<TPrepareCase> {};
+
+TEST_P(Preparing, CompilesTheListsItsTypeUses) {
+    const TPrepareCase& row = GetParam();
+    rule.SetKeyDrawingType(row.Type);
+    for (const wchar_t* line : row.Keywords)
+        rule.Keywords().Add(line);
+    for (const wchar_t* line : row.BegEnd)
+        rule.KeyBegEndLst().Add(line);
+    for (const wchar_t* line : row.LineEnd)
+        rule.KeyLineEndLst().Add(line);
+    EXPECT_EQ(rule.Prepare(), row.Used);
+    ASSERT_NE(rule.Pairs(), nullptr);
+    EXPECT_EQ(std::wstring(rule.Pairs()[0].BeginKey), row.FirstPairKey);
+    const bool keywordsCompiled = !rule.KeyString().empty();
+    EXPECT_EQ(keywordsCompiled, row.Type == dtKeyShow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Preparing,
+    ::testing::Values(TPrepareCase{dtKeyShow, {L"a"}, {}, {L"//"}, true, L""},
+                      TPrepareCase{dtKeyShow, {L"   "}, {}, {}, true, L""},
+                      TPrepareCase{dtKeyShow, {}, {L"/*;*/"}, {}, true, L"/*"},
+                      TPrepareCase{dtKeyShow, {}, {}, {L"//"}, false, L""},
+                      TPrepareCase{dtEventDraw, {L"a"}, {}, {L"//"}, false, L""},
+                      TPrepareCase{dtEventDraw, {}, {L";"}, {}, true, L""},
+                      TPrepareCase{dtBeginEnd, {L"a"}, {L"/*;*/"}, {L"//"}, true, L"/*"},
+                      TPrepareCase{dtBeginEnd, {}, {}, {L"//"}, false, L""},
+                      TPrepareCase{dtBeginLineEnd, {}, {L"/*;*/"}, {L"//"}, true, L"//"},
+                      TPrepareCase{dtBeginLineEnd, {}, {}, {L""}, true, L""}));
+
+TEST(PrepareAll, AlternatesWhileTheRulesHaveLines) {
+    TFakeEdit memo;
+    TDrawRules& rules = memo.ColorRules();
+    TColorRule* keywords = rules.Add();
+    keywords->SetKeyDrawingType(dtKeyShow);
+    keywords->Keywords().Add(L"a");
+    TColorRule* disabled = rules.Add();
+    disabled->SetEnabled(false);
+    disabled->KeyBegEndLst().Add(L"/*;*/");
+
+    rules.PrepareAll();  // prepares every rule, disabled ones too
+    EXPECT_EQ(keywords->KeyString(), L"*A*+" + SlotChar(1) + L"*");
+    EXPECT_EQ(std::wstring(disabled->Pairs()[0].BeginKey), L"/*");
+    EXPECT_FALSE(rules.NeedPrepare());
+
+    keywords->Keywords().Add(L"b");
+    rules.PrepareAll();  // prepares nothing
+    EXPECT_EQ(keywords->KeyTable().size(), 1u);
+    EXPECT_TRUE(rules.NeedPrepare());
+
+    rules.PrepareAll();
+    EXPECT_EQ(keywords->KeyTable().size(), 2u);
+    EXPECT_FALSE(rules.NeedPrepare());
+}
+
+TEST(PrepareAll, RulesWithoutLinesArePreparedEveryTime) {
+    TFakeEdit memo;
+    TColorRule* rule = memo.ColorRules().Add();
+    rule->SetKeyDrawingType(dtKeyShow);
+    for (int pass = 0; pass < 3; ++pass) {
+        rule->SetDefKeyColor(pass);
+        rule->KeyLineEndLst().Add(L"not used by a keyword rule");
+        memo.ColorRules().PrepareAll();
+        EXPECT_TRUE(memo.ColorRules().NeedPrepare());
+        EXPECT_EQ(rule->KeyString(), L"*");
+    }
+}
+
+TEST(RuleAssign, CopiesEightSettingsAndTheListsButNotKeySelColorOrIntChar) {
+    TFakeEdit memo;
+    TColorRule& source = *memo.ColorRules().Add();
+    source.SetKeyDrawingType(dtBeginLineEnd);
+    source.SetZOrder(7);
+    source.SetKeyMaxHeight(3);
+    source.SetKeyCase(true);
+    source.SetEnabled(false);
+    source.SetPartWord(true);
+    source.SetDefKeyColor(clNavy);
+    source.SetKeyBrushColor(clTeal);
+    source.SetKeySelColor(clLime);
+    source.SetIntChar(L"source");
+    source.Keywords().Add(L"<b>");
+    source.KeyBegEndLst().Add(L"/*;*/");
+    source.KeyLineEndLst().Add(L"//");
+
+    TColorRule& target = *memo.ColorRules().Add();
+    target.SetKeySelColor(clAqua);
+    target.SetIntChar(L"target");
+    target.Assign(&source);
+
+    EXPECT_EQ(target.KeyDrawingType(), dtBeginLineEnd);
+    EXPECT_EQ(target.ZOrder(), 7);
+    EXPECT_EQ(target.KeyMaxHeight(), 3);
+    EXPECT_TRUE(target.KeyCase());
+    EXPECT_FALSE(target.Enabled());
+    EXPECT_TRUE(target.PartWord());
+    EXPECT_EQ(target.DefKeyColor(), clNavy);
+    EXPECT_EQ(target.KeyBrushColor(), clTeal);
+    EXPECT_EQ(target.KeySelColor(), clAqua);
+    EXPECT_EQ(target.IntChar(), L"target");
+    EXPECT_EQ(target.Keywords().Text(), source.Keywords().Text());
+    EXPECT_EQ(target.KeyBegEndLst().Text(), source.KeyBegEndLst().Text());
+    EXPECT_EQ(target.KeyLineEndLst().Text(), source.KeyLineEndLst().Text());
+    // Compiled with the copied KeyCase and colour; the begin/end list last.
+    EXPECT_EQ(target.KeyString(), L"*<b>*+" + SlotChar(1) + L"*");
+    EXPECT_EQ(target.Colors(1), clNavy);
+    EXPECT_EQ(std::wstring(target.Pairs()[0].BeginKey), L"/*");
+    target.Prepare();
+    EXPECT_EQ(std::wstring(target.Pairs()[0].BeginKey), L"//");
+}
+
+TEST(RuleAssign, AnythingButARuleRaisesAndChangesNothing) {
+    TFakeEdit memo;
+    TColorRule& rule = *memo.ColorRules().Add();
+    rule.SetZOrder(5);
+    TStringList notARule;
+    EXPECT_THROW(rule.Assign(&notARule), EConvertError);
+    EXPECT_THROW(rule.Assign(nullptr), EConvertError);
+    EXPECT_EQ(rule.ZOrder(), 5);
+}
+
+TEST_F(RuleCompiler, SettingARuleItsOwnListKeepsTheLines) {
+    rule.Keywords().Add(L"a;red");
+    rule.KeyBegEndLst().Add(L"/*;*/");
+    rule.KeyLineEndLst().Add(L"//");
+    rule.SetKeywords(rule.Keywords());
+    rule.SetKeyBegEndLst(rule.KeyBegEndLst());
+    rule.SetKeyLineEndLst(rule.KeyLineEndLst());
+    EXPECT_EQ(rule.Keywords().Count(), 1);
+    EXPECT_EQ(rule.KeyBegEndLst().Count(), 1);
+    EXPECT_EQ(rule.KeyLineEndLst().Count(), 1);
+    EXPECT_EQ(rule.KeyTable().size(), 1u);
+}
+
+}  // namespace
