@@ -95,12 +95,17 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     }
     FKnownToEnd = p >= FLength;
 
+    // Every line starts where the first one does, scrolled sideways alike; asking for
+    // the first character is cheap, unlike any character further down. The first
+    // visible line stands at the top of the formatting rectangle.
     FHasAnchor = firstStart >= 0 && firstStart < FLength;
     if (FHasAnchor) {
-        const DWORD reply = static_cast<DWORD>(SendMessageW(Edit, EM_POSFROMCHAR, firstStart, 0));
         FAnchorLine = first;
-        FAnchorX = static_cast<short>(LOWORD(reply));
-        FAnchorY = static_cast<short>(HIWORD(reply));
+        const DWORD origin = static_cast<DWORD>(SendMessageW(Edit, EM_POSFROMCHAR, 0, 0));
+        RECT format{};
+        SendMessageW(Edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        FAnchorX = static_cast<short>(LOWORD(origin));
+        FAnchorY = format.top;
     }
 }
 

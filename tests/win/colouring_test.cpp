@@ -173,35 +173,41 @@ TEST_F(Colouring, TheLayoutWorkedOutMatchesTheControlsOwnAnswers) {
     text += L"last line without break";
     memo->SetText(text);
     HWND edit = memo->Handle();
-    SendMessageW(edit, EM_LINESCROLL, 3, 40);
-    PumpMessages();
-    TEditLayout layout;
-    layout.Begin(edit, 5);
-    ASSERT_TRUE(layout.Active());
-    int worked = 0;
-    const int first = static_cast<int>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
-    const int from = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, first - 5, 0));
-    const int to = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, first + 30, 0));
-    for (int i = from; i < to; ++i) {
-        if (auto pos = layout.PosFromChar(i)) {
-            ++worked;
-            ASSERT_EQ(*pos, static_cast<DWORD>(SendMessageW(edit, EM_POSFROMCHAR, i, 0))) << "index " << i;
+    // Once scrolled down only, then sideways too: the two ways the first line is placed.
+    for (int sideways : {0, 3}) {
+        SendMessageW(edit, EM_LINESCROLL, sideways, sideways ? 0 : 40);
+        PumpMessages();
+        TEditLayout layout;
+        layout.Begin(edit, 5);
+        ASSERT_TRUE(layout.Active());
+        int worked = 0;
+        const int first = static_cast<int>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+        ASSERT_EQ(first, 40);
+        const int from = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, first - 5, 0));
+        const int to = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, first + 30, 0));
+        for (int i = from; i < to; ++i) {
+            if (auto pos = layout.PosFromChar(i)) {
+                ++worked;
+                ASSERT_EQ(*pos, static_cast<DWORD>(SendMessageW(edit, EM_POSFROMCHAR, i, 0)))
+                    << "index " << i << ", scrolled sideways " << sideways;
+            }
+            if (auto line = layout.LineFromChar(i)) {
+                ASSERT_EQ(*line, SendMessageW(edit, EM_LINEFROMCHAR, i, 0)) << "index " << i;
+            }
+            if (auto length = layout.LineLength(i)) {
+                ASSERT_EQ(*length, SendMessageW(edit, EM_LINELENGTH, i, 0)) << "index " << i;
+            }
         }
-        if (auto line = layout.LineFromChar(i)) {
-            ASSERT_EQ(*line, SendMessageW(edit, EM_LINEFROMCHAR, i, 0)) << "index " << i;
+        for (int line = first - 5; line < first + 30; ++line) {
+            if (auto start = layout.LineIndex(line)) {
+                ASSERT_EQ(*start, SendMessageW(edit, EM_LINEINDEX, line, 0)) << "line " << line;
+            }
         }
-        if (auto length = layout.LineLength(i)) {
-            ASSERT_EQ(*length, SendMessageW(edit, EM_LINELENGTH, i, 0)) << "index " << i;
-        }
+        EXPECT_GT(worked, 500) << "the visible lines are worked out, not asked for";
+        layout.End();
     }
-    for (int line = first - 5; line < first + 30; ++line) {
-        if (auto start = layout.LineIndex(line)) {
-            ASSERT_EQ(*start, SendMessageW(edit, EM_LINEINDEX, line, 0)) << "line " << line;
-        }
-    }
-    EXPECT_GT(worked, 500) << "the visible lines are worked out, not asked for";
-    layout.End();
 
+    TEditLayout layout;
     // At the end of the text the control's replies for past the end hold too.
     SendMessageW(edit, EM_LINESCROLL, 0, 1000);
     layout.Begin(edit, 0);
