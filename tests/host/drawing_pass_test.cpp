@@ -224,3 +224,35 @@ TEST_F(Pass, InSteadyStateAPassAllocatesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PassWithKeywords, KeywordKeysAreHandedToOnDrawKeyInsteadOfDrawn) {
+    TFakeEdit memo;
+    TColorRule* rule = memo.ColorRules().Add();
+    rule->SetKeyDrawingType(dtKeyShow);
+    rule->Keywords().Add(L"<B>;red");
+    rule->SetZOrder(1);
+    rule->SetPartWord(true);
+    struct THanded {
+        std::wstring Key;
+        TRect Rect;
+        TColor KColor;
+        bool operator==(const THanded&) const = default;
+    };
+    std::vector<THanded> handed;
+    memo.OnDrawKey = [&](TCanvas*, const std::wstring& Key, TRect Rect, TColor KColor) {
+        handed.push_back(THanded{Key, Rect, KColor});
+    };
+    memo.SetText(L"x <b> y\r\n<B>");
+    memo.DrawKeys(false);
+    EXPECT_TRUE(memo.Canvas.Calls.empty());
+    EXPECT_EQ(handed, (std::vector<THanded>{{L"<b>", TRect{16, 0, 40, 16}, TFakeEdit::FontColor},
+                                            {L"<B>", TRect{0, 16, 24, 32}, TFakeEdit::FontColor}}));
+    memo.OnDrawKey = nullptr;
+    memo.DrawKeys(false);
+    ASSERT_EQ(memo.Canvas.Calls.size(), 2u);
+    EXPECT_EQ(memo.Canvas.Calls[0].FontColor, clRed);
+}
+
+}  // namespace
