@@ -1,6 +1,7 @@
 // When the colouring memo runs its drawing pass, on the real edit control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +23,13 @@ public:
     }
     std::vector<std::string> Events;
     std::vector<bool> CanvasBound;
+    std::vector<bool> PaintedOffScreen;
     bool ThrowOnDraw = false;
 
 protected:
     void PaintWindow(HDC DC) override {
         Events.push_back("paint");
+        PaintedOffScreen.push_back(GetObjectType(DC) == OBJ_MEMDC);
         TColorMemo::PaintWindow(DC);
     }
 };
@@ -161,6 +164,10 @@ TEST_F(MemoTriggers, APaintRunsPaintWindowWithTheCanvasOnThePaintDC) {
     ASSERT_EQ(memo->Events, (std::vector<std::string>{"paint", "draw(false)"}));
     EXPECT_TRUE(memo->CanvasBound.at(0));
     EXPECT_FALSE(memo->Canvas().HandleAllocated());
+    // The control and the keys paint off screen; the screen gets the finished picture.
+    ASSERT_FALSE(memo->PaintedOffScreen.empty());
+    EXPECT_TRUE(std::all_of(memo->PaintedOffScreen.begin(), memo->PaintedOffScreen.end(),
+                            [](bool offScreen) { return offScreen; }));
     RECT update;
     EXPECT_FALSE(GetUpdateRect(memo->Handle(), &update, FALSE)) << "the paint left the window invalid";
 }
