@@ -237,3 +237,123 @@ TEST_F(MemoTriggers, ModifiedAndUndoFollowTheControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// Holds the given keys down in the thread's keyboard state while it lives.
+class THeldKeys {
+public:
+    explicit THeldKeys(std::initializer_list<BYTE> Keys) {
+        GetKeyboardState(FSaved);
+        BYTE state[256];
+        memcpy(state, FSaved, sizeof state);
+        for (BYTE key : Keys) state[key] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~THeldKeys() { SetKeyboardState(FSaved); }
+
+private:
+    BYTE FSaved[256];
+};
+
+class MemoInput : public MemoTriggers {
+protected:
+    void SetUp() override {
+        MemoTriggers::SetUp();
+        SetTextQuietly(L"one two three\r\nfour five six\r\nseven eight nine");
+        memo->OnKeyDown = [this](TObject*, WORD& Key, TShiftState) {
+            memo->Events.push_back("OnKeyDown " + std::to_string(Key));
+        };
+    }
+    void Select(int Start, int Length) {
+        SendMessageW(memo->Handle(), EM_SETSEL, Start, Start + Length);
+        memo->Events.clear();
+    }
+    void KeyDown(WORD key) { SendMessageW(memo->Handle(), WM_KEYDOWN, key, 1); }
+};
+
+TEST_F(MemoInput, ANavigationKeyOnASelectionStartsFromItsEnd) {
+    Select(4, 3);  // "two"
+    KeyDown(VK_RIGHT);
+    EXPECT_EQ(memo->Events, (std::vector<std::string>{"draw(false)", "OnKeyDown 39"}));
+    EXPECT_EQ(memo->SelLength(), 0);
+    EXPECT_EQ(memo->SelStart(), 8) << "the caret moved on from the former selection's end";
+
+    Select(4, 3);
+    KeyDown(VK_NEXT);
+    EXPECT_EQ(memo->Events.at(0), "draw(false)");
+    EXPECT_EQ(memo->SelLength(), 0);
+}
+
+TEST_F(MemoInput, OtherKeysModifiersOrNoSelectionLeaveItToTheControl) {
+    const WORD keys[] = {VK_INSERT, VK_DELETE, VK_BACK, L'A'};
+    for (WORD key : keys) {
+        Select(4, 3);
+        memo->OnKeyDown = [](TObject*, WORD& Key, TShiftState) { Key = 0; };  // nothing typed
+        KeyDown(key);
+        EXPECT_EQ(memo->SelLength(), 3) << "key " << key;
+        EXPECT_TRUE(memo->Events.empty()) << "key " << key;
+    }
+    memo->OnKeyDown = nullptr;
+    {
+        THeldKeys shift({VK_SHIFT});
+        Select(4, 3);
+        KeyDown(VK_RIGHT);
+        EXPECT_TRUE(memo->Events.empty());
+        EXPECT_EQ(memo->SelLength(), 4) << "Shift+Right extends the selection";
+    }
+    {
+        THeldKeys ctrl({VK_CONTROL});
+        Select(4, 3);
+        KeyDown(VK_END);
+        EXPECT_TRUE(memo->Events.empty());
+    }
+    Select(4, 0);
+    KeyDown(VK_RIGHT);
+    EXPECT_TRUE(memo->Events.empty());
+    EXPECT_EQ(memo->SelStart(), 5);
+}
+
+TEST_F(MemoInput, AKeyClearedByOnKeyDownIsNotHandled) {
+    memo->OnKeyDown = [](TObject*, WORD& Key, TShiftState) { Key = 0; };
+    Select(4, 0);
+    KeyDown(VK_RIGHT);
+    EXPECT_EQ(memo->SelStart(), 4);
+}
+
+TEST_F(MemoInput, ReleasingShiftRepaintsUnlessCtrlOrAltIsHeld) {
+    SendMessageW(memo->Handle(), WM_KEYUP, VK_SHIFT, 0xC0000001);
+    EXPECT_EQ(memo->Events, std::vector<std::string>{"draw(false)"});
+    memo->Events.clear();
+    THeldKeys ctrl({VK_CONTROL});
+    SendMessageW(memo->Handle(), WM_KEYUP, VK_SHIFT, 0xC0000001);
+    EXPECT_TRUE(memo->Events.empty());
+}
+
+TEST_F(MemoInput, LeftPressesRepaintOnlyWithoutModifiersAndReleasesAlways) {
+    const LPARAM at = MAKELPARAM(30, 5);
+    struct TClick {
+        UINT message;
+        WPARAM flags;
+        bool repaints;
+        const char* what;
+    };
+    const TClick clicks[] = {
+        {WM_LBUTTONDOWN, MK_LBUTTON, true, "plain left press"},
+        {WM_LBUTTONUP, 0, true, "left release"},
+        {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, false, "left press with Shift"},
+        {WM_LBUTTONUP, MK_SHIFT, true, "left release with Shift"},
+        {WM_LBUTTONDBLCLK, MK_LBUTTON, false, "second press of a double click"},
+        {WM_RBUTTONDOWN, MK_RBUTTON, false, "right press"},
+    };  // a right release opens the control's context menu, which waits for the user
+    for (const TClick& click : clicks) {
+        memo->Events.clear();
+        SendMessageW(memo->Handle(), click.message, click.flags, at);
+        const bool repainted = std::find(memo->Events.begin(), memo->Events.end(), "draw(false)") !=
+                               memo->Events.end();
+        EXPECT_EQ(repainted, click.repaints) << click.what;
+    }
+    ReleaseCapture();
+}
+
+}  // namespace
