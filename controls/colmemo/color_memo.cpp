@@ -293,7 +293,10 @@ TColor TColorMemo::EditFontColor() const { return Font().Color(); }
 
 TColor TColorMemo::EditColor() const { return Color(); }
 
+// Outside a paint the pass draws straight onto the window, but not where the control is
+// about to paint anyway: keys drawn there would sit over stale text until it does.
 void TColorMemo::EditBeginPass() {
+    if (!FPainting) ExcludeUpdateRgn(FCanvas.Handle(), Handle());
     int above = 0;
     if (FColorRules.Count() > 0) above = FColorRules.Items(0)->KeyMaxHeight() - 1;
     FLayout.Begin(Handle(), above < 0 ? 0 : (above > kMaxLinesAbove ? kMaxLinesAbove : above));
