@@ -10,27 +10,12 @@
 #include <vector>
 
 #include "app/default_keywords.h"
+#include "bench/bench_document.h"
 #include "controls/colmemo/color_memo.h"
 #include "platform/win/application.h"
 #include "platform/win/forms.h"
 
 namespace {
-
-std::wstring Document(std::size_t Size) {
-    static const wchar_t* const kLines[] = {
-        L"<HTML><HEAD><TITLE>A page</TITLE></HEAD>",
-        L"<BODY BGCOLOR=#ffffff> <CENTER><P>Some text and <A HREF=\"x.html\">a link</A></P>",
-        L"    plain words, more plain words, <BR> and a line break</CENTER>",
-        L"<p>paragraph text in lower case tags</p> <br> <a href=\"y\">y</a></BODY>",
-    };
-    std::wstring text;
-    text.reserve(Size + 128);
-    for (std::size_t i = 0; text.size() < Size; ++i) {
-        text += kLines[i % 4];
-        text += L"\r\n";
-    }
-    return text;
-}
 
 double Seconds(LARGE_INTEGER From, LARGE_INTEGER To) {
     static const double frequency = [] {
@@ -85,7 +70,7 @@ int wmain() {
     plain.SetScrollBars(ssBoth);
     plain.SetBounds(600, 0, 590, 301);
 
-    const std::wstring text = Document(10'000'000);
+    const std::wstring text = BenchDocument(10'000'000);
     colour.SetText(text);
     plain.SetText(text);
     PlaceCaretNearTheEnd(colour);

@@ -7,27 +7,11 @@
 #include <string>
 
 #include "app/default_keywords.h"
+#include "bench/bench_document.h"
 #include "ratio_reporter.h"
 #include "tests/host/fake_edit.h"
 
 namespace {
-
-// HTML lines of the kind the editor holds, repeated to the wanted size.
-std::wstring Document(std::size_t Size) {
-    static const wchar_t* const kLines[] = {
-        L"<HTML><HEAD><TITLE>A page</TITLE></HEAD>",
-        L"<BODY BGCOLOR=#ffffff> <CENTER><P>Some text and <A HREF=\"x.html\">a link</A></P>",
-        L"    plain words, more plain words, <BR> and a line break</CENTER>",
-        L"<p>paragraph text in lower case tags</p> <br> <a href=\"y\">y</a></BODY>",
-    };
-    std::wstring text;
-    text.reserve(Size + 128);
-    for (std::size_t i = 0; text.size() < Size; ++i) {
-        text += kLines[i % 4];
-        text += L"\r\n";
-    }
-    return text;
-}
 
 class TDocumentPass {
 public:
@@ -38,7 +22,7 @@ public:
         rule->SetZOrder(1);
         rule->SetPartWord(true);
         rule->SetKeyCase(false);
-        const std::wstring text = Document(Size);
+        const std::wstring text = BenchDocument(Size);
         FMemo.SetText(text);
         const int caret = static_cast<int>(text.size()) - 40;
         FMemo.SetSel(caret, 0);

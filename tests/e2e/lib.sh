@@ -36,6 +36,22 @@ pixel() {
     sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 
+# Waits for the editor's main window (client area 632 x 491, perhaps framed) and sets
+# main to its id and frame_x, frame_y to where its client area begins.
+find_main_window() {
+  local ids id w h
+  ids=$(wait_for_windows "Velmora HTML - V1.1" "${1:-120}") || return 1
+  main=""
+  for id in $ids; do
+    read -r w h < <(window_size "$id")
+    if [ "$h" -ge 491 ] && [ "$h" -lt 560 ]; then main=$id; fi
+  done
+  [ -n "$main" ] || return 1
+  read -r w h < <(window_size "$main")
+  frame_x=$(( (w - 632) / 2 ))
+  frame_y=$(( h - 491 - frame_x ))
+}
+
 stop_program() {
   wineserver -k >/dev/null 2>&1 || true
 }

@@ -10,15 +10,7 @@ work=$(mktemp -d)
 cd "$work"
 "$root/run.sh" >"$work/run.log" 2>&1 &
 
-ids=$(wait_for_windows "Velmora HTML - V1.1" 120) || { cat "$work/run.log"; fail "no editor window"; }
-main=""
-for id in $ids; do
-  read -r w h < <(window_size "$id")
-  echo "window $id: ${w}x${h}"
-  # The main window's client area is 632 x 491; a window manager may add a frame.
-  if [ "$h" -ge 491 ] && [ "$h" -lt 560 ]; then main=$id; fi
-done
-[ -n "$main" ] || fail "no window of the main window's size among: $ids"
+find_main_window 120 || { cat "$work/run.log"; fail "no editor window of the main window's size"; }
 
 expected=$(printf '%s\r\n' "<HTML>;blue" "</HTML>;blue" "<BODY>;blue" "</BODY>; blue" \
   "<HEAD>; green" "</HEAD>; green" "<CENTER>; blue" "</CENTER>; blue" "<P>; purple" \
@@ -28,8 +20,6 @@ expected=$(printf '%s\r\n' "<HTML>;blue" "</HTML>;blue" "<BODY>;blue" "</BODY>; 
 [ "$(od -An -c Tagloom.dat)" = "$expected" ] || fail "Tagloom.dat holds other lines"
 
 # The memo's inside is window-white, the panel around it button-face coloured.
-frame_x=$(( ($(window_size "$main" | cut -d' ' -f1) - 632) / 2 ))
-frame_y=$(( $(window_size "$main" | cut -d' ' -f2) - 491 - frame_x ))
 memo_inside=$(pixel "$main" $((frame_x + 17 + 8 + 100)) $((frame_y + 110 + 56 + 100)))
 panel_face=$(pixel "$main" $((frame_x + 17 + 4)) $((frame_y + 110 + 30)))
 echo "memo inside: $memo_inside, panel: $panel_face"

@@ -10,16 +10,7 @@ work=$(mktemp -d)
 cd "$work"
 "$root/run.sh" >"$work/run.log" 2>&1 &
 
-ids=$(wait_for_windows "Velmora HTML - V1.1" 120) || { cat "$work/run.log"; fail "no editor window"; }
-main=""
-for id in $ids; do
-  read -r w h < <(window_size "$id")
-  if [ "$h" -ge 491 ] && [ "$h" -lt 560 ]; then main=$id; fi
-done
-[ -n "$main" ] || fail "no main window among: $ids"
-read -r w h < <(window_size "$main")
-frame_x=$(( (w - 632) / 2 ))
-frame_y=$(( h - 491 - frame_x ))
+find_main_window 120 || { cat "$work/run.log"; fail "no editor window"; }
 memo_x=$((frame_x + 17 + 8))
 memo_y=$((frame_y + 110 + 56))
 

@@ -8,16 +8,18 @@
 
 namespace {
 
+// Reads from bytes as a file would, a buffer at a time.
+TTextReader::TReadFunction FileOf(const std::string& bytes) {
+    return [&bytes, pos = std::size_t{0}](char* buffer, std::size_t room) mutable {
+        const std::size_t n = std::min(room, bytes.size() - pos);
+        bytes.copy(buffer, n, pos);
+        pos += n;
+        return n;
+    };
+}
+
 std::vector<std::string> ReadAll(const std::string& bytes, std::size_t bufferSize) {
-    std::size_t pos = 0;
-    TTextReader reader(
-        [&](char* buffer, std::size_t room) {
-            const std::size_t n = std::min(room, bytes.size() - pos);
-            bytes.copy(buffer, n, pos);
-            pos += n;
-            return n;
-        },
-        bufferSize);
+    TTextReader reader(FileOf(bytes), bufferSize);
     std::vector<std::string> lines;
     while (!reader.Eof()) lines.push_back(reader.ReadLn());
     return lines;
@@ -56,13 +58,7 @@ TEST(TextReader, SplitsLinesAsTheRunTimeDoes) {
 
 TEST(TextReader, SkipsALeadingUtf8MarkOnly) {
     const std::string bytes = "\xEF\xBB\xBF<B>;red\r\n\xEF\xBB\xBFx";
-    std::size_t pos = 0;
-    TTextReader reader([&](char* buffer, std::size_t room) {
-        const std::size_t n = std::min(room, bytes.size() - pos);
-        bytes.copy(buffer, n, pos);
-        pos += n;
-        return n;
-    });
+    TTextReader reader(FileOf(bytes));
     EXPECT_TRUE(reader.SkipUtf8Bom());
     EXPECT_EQ(reader.ReadLn(), "<B>;red");
     EXPECT_EQ(reader.ReadLn(), "\xEF\xBB\xBFx");
@@ -72,13 +68,7 @@ TEST(TextReader, SkipsALeadingUtf8MarkOnly) {
 
 TEST(TextReader, NoMarkLeavesTheTextAlone) {
     const std::string bytes = "\xEF\xBB";
-    std::size_t pos = 0;
-    TTextReader reader([&](char* buffer, std::size_t room) {
-        const std::size_t n = std::min(room, bytes.size() - pos);
-        bytes.copy(buffer, n, pos);
-        pos += n;
-        return n;
-    });
+    TTextReader reader(FileOf(bytes));
     EXPECT_FALSE(reader.SkipUtf8Bom());
     EXPECT_EQ(reader.ReadLn(), "\xEF\xBB");
 }
