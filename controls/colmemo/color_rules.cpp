@@ -207,45 +207,52 @@ void TColorRule::SetKeywords(const TStrings& Value) {
 }
 
 void TColorRule::BuildKeywordIndex() {
-    FFirstChars.fill(0);
-    const int keywords = static_cast<int>(FKeyTable.size());
-    for (const TCompiledKeyword& keyword : FKeyTable) {
-        const auto low = static_cast<std::uint32_t>(keyword.Key[0]) & 0xFF;
-        FFirstChars[low >> 6] |= std::uint64_t{1} << (low & 63);
+    FSingleChars.fill(0);
+    FTwoCharKeys.clear();
+    FPrefixTriples.clear();
+    constexpr std::size_t bitWords = (std::size_t{1} << PrefixBitsLog2) / 64;
+    std::array<std::vector<std::uint32_t>, KeywordPrefixLength> prefixes;
+    std::array<std::vector<TKeywordEntry>, KeywordPrefixLength> entries;
+    for (int k = 0; k < static_cast<int>(FKeyTable.size()); ++k) {
+        const std::wstring& key = FKeyTable[k].Key;
+        if (key.empty()) continue;
+        const int prefix = std::min<int>(static_cast<int>(key.size()), KeywordPrefixLength);
+        TKeywordEntry entry{k, static_cast<int>(key.size()), {}};
+        std::uint32_t bytes = 0;
+        for (int i = 0; i < prefix; ++i) {
+            entry.Prefix[i] = key[i];
+            bytes = bytes << 8 | LowByte(key[i]);
+        }
+        if (prefix == 1) {
+            SetBit(FSingleChars.data(), bytes);
+        } else if (prefix == 2) {
+            if (FTwoCharKeys.empty()) FTwoCharKeys.assign(bitWords, 0);
+            SetBit(FTwoCharKeys.data(), bytes);
+        } else {
+            if (FPrefixTriples.empty()) FPrefixTriples.assign(bitWords, 0);
+            SetBit(FPrefixTriples.data(), TripleBit(bytes >> 8 * (prefix - 3)));
+        }
+        prefixes[prefix - 1].push_back(bytes);
+        entries[prefix - 1].push_back(entry);
     }
     for (int level = 0; level < KeywordPrefixLength; ++level) {
-        const int prefix = level + 1;
-        auto hasPrefix = [prefix](const TCompiledKeyword& keyword) {
-            return std::min<std::size_t>(keyword.Key.size(), KeywordPrefixLength) ==
-                   static_cast<std::size_t>(prefix);
-        };
         TKeywordBuckets& buckets = FKeywordBuckets[level];
-        buckets.Start.clear();
-        buckets.Keywords.clear();
-        buckets.Mask = 0;
-        const auto count = std::count_if(FKeyTable.begin(), FKeyTable.end(), hasPrefix);
-        if (count == 0) continue;
-        std::uint32_t size = 1;
-        while (size < 2 * static_cast<std::uint32_t>(count))
-            size <<= 1;
-        buckets.Mask = size - 1;
+        const std::size_t count = entries[level].size();
+        // Four buckets a keyword and more: most buckets stay empty.
+        int bits = 4;
+        while (bits < 24 && (std::size_t{1} << bits) < 4 * count)
+            ++bits;
+        const std::uint32_t size = std::uint32_t{1} << bits;
+        buckets.Shift = 32 - bits;
         buckets.Start.assign(size + 1, 0);
-        for (const TCompiledKeyword& keyword : FKeyTable) {
-            if (hasPrefix(keyword)) {
-                ++buckets.Start[(TKeywordBuckets::Hash(keyword.Key.data(), prefix) & buckets.Mask) +
-                                1];
-            }
-        }
+        buckets.Entries.resize(count);
+        for (const std::uint32_t bytes : prefixes[level])
+            ++buckets.Start[BucketOf(buckets, bytes) + 1];
         for (std::uint32_t b = 0; b < size; ++b)
             buckets.Start[b + 1] += buckets.Start[b];
         std::vector<int> next(buckets.Start.begin(), buckets.Start.end() - 1);
-        buckets.Keywords.resize(count);
-        for (int k = 0; k < keywords; ++k) {
-            const TCompiledKeyword& keyword = FKeyTable[k];
-            if (!hasPrefix(keyword)) continue;
-            const std::uint32_t b =
-                TKeywordBuckets::Hash(keyword.Key.data(), prefix) & buckets.Mask;
-            buckets.Keywords[next[b]++] = k;
+        for (std::size_t i = 0; i < count; ++i) {
+            buckets.Entries[next[BucketOf(buckets, prefixes[level][i])]++] = entries[level][i];
         }
     }
 }

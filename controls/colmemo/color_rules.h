@@ -101,22 +101,40 @@ class TColorRule : public TCollectionItem {
     int UpperSize() const { return FUpperSize; }
 
   private:
-    // FKeyTable's keywords grouped by the hash of their first one, two or three characters
-    // (as many as a keyword has, at most three): bucket b holds the keyword numbers
-    // Keywords[Start[b]] up to Keywords[Start[b + 1]], in list order.
+    // The keyword index. A keyword's prefix is its first characters, as many as it has up
+    // to KeywordPrefixLength (four: closing tags often share their first three); keywords
+    // are bucketed by the low bytes of their prefix, and each entry carries the prefix
+    // itself, so characters that only share the low bytes are told apart.
+    static constexpr int KeywordPrefixLength = 4;
+    struct TKeywordEntry {
+        int Keyword;  // number in FKeyTable
+        int Length;
+        std::array<wchar_t, KeywordPrefixLength> Prefix;
+    };
+    // The keywords of one prefix length: bucket b holds Entries[Start[b]] up to
+    // Entries[Start[b + 1]], in list order.
     struct TKeywordBuckets {
         std::vector<int> Start;
-        std::vector<int> Keywords;
-        std::uint32_t Mask = 0;
-
-        static std::uint32_t Hash(const wchar_t* Chars, int Count) {
-            std::uint32_t h = 0x811C9DC5u;
-            for (int i = 0; i < Count; ++i)
-                h = (h ^ static_cast<std::uint32_t>(Chars[i])) * 0x01000193u;
-            return h ^ h >> 15;
-        }
+        std::vector<TKeywordEntry> Entries;
+        int Shift = 32;  // 32 minus the bits of the bucket number
     };
-    static constexpr int KeywordPrefixLength = 3;
+    static std::uint32_t LowByte(wchar_t C) { return static_cast<std::uint32_t>(C) & 0xFF; }
+    static std::uint32_t BucketOf(const TKeywordBuckets& Buckets, std::uint32_t PrefixBytes) {
+        return (PrefixBytes * 0x9E3779B1u) >> Buckets.Shift;
+    }
+    // Bit tables that let most text positions be passed over after a test or two: the low
+    // bytes of one-character keywords, of two-character keywords, and a hash of the low
+    // bytes of the first three characters of longer keywords.
+    static constexpr int PrefixBitsLog2 = 16;
+    static bool HasBit(const std::uint64_t* Bits, std::uint32_t Bit) {
+        return (Bits[Bit >> 6] >> (Bit & 63) & 1) != 0;
+    }
+    static void SetBit(std::uint64_t* Bits, std::uint32_t Bit) {
+        Bits[Bit >> 6] |= std::uint64_t{1} << (Bit & 63);
+    }
+    static std::uint32_t TripleBit(std::uint32_t PrefixBytes) {
+        return (PrefixBytes * 0x9E3779B1u) >> (32 - PrefixBitsLog2);
+    }
     // A keyword found in the scanned text: its number in FKeyTable and its offset.
     struct TKeywordHit {
         int Keyword;
@@ -163,8 +181,10 @@ class TColorRule : public TCollectionItem {
     // The keyword index, rebuilt with FKeyTable, and the keyword scan's scratch, which
     // only grows.
     std::array<TKeywordBuckets, KeywordPrefixLength> FKeywordBuckets;
-    std::array<std::uint64_t, 4> FFirstChars{};  // bit set: low byte of a first character
-    std::vector<int> FNextCandidate;             // per keyword: where its next occurrence may start
+    std::array<std::uint64_t, 256 / 64> FSingleChars{};
+    std::vector<std::uint64_t> FTwoCharKeys;    // 65536 bits, or none without such keywords
+    std::vector<std::uint64_t> FPrefixTriples;  // 65536 bits, or none without such keywords
+    std::vector<int> FNextCandidate;            // per keyword: where its next occurrence may start
     std::vector<TKeywordHit> FHits;
     std::vector<TKeywordHit> FHitsByKeyword;
     std::vector<int> FHitStart;

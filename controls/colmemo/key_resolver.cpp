@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 namespace {
+
+static_assert(std::is_trivially_copyable_v<TCharColor>);
 
 struct TCutKey {
     int Beg;
@@ -44,7 +48,7 @@ void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, std::vector<
     // One entry per character of the range and a zero entry after the last.
     const std::size_t span = std::size_t(rangeEnd - rangeBeg) + 1;
     if (Map.size() < span + 1) Map.resize(span + 1);
-    std::fill_n(Map.begin(), span + 1, TCharColor{});
+    std::memset(Map.data(), 0, (span + 1) * sizeof(TCharColor));  // all fields zero
 
     for (int i = 0; i < List.Count(); ++i) {
         const TKeyDescr& key = List[i];
@@ -66,9 +70,10 @@ void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, std::vector<
         if (SameLook(Map[j], Map[runStart])) continue;
         const TCharColor& last = Map[j - 1];
         if (last.CharUsed == 1) {
-            List.TakeSlot(runs) =
-                TKeyDescr{rangeBeg + static_cast<int>(runStart), rangeBeg + static_cast<int>(j - 1),
-                          last.CharColor, last.CharZOrder, last.CharEvent};
+            const TKeyDescr run{rangeBeg + static_cast<int>(runStart),
+                                rangeBeg + static_cast<int>(j - 1), last.CharColor, last.CharZOrder,
+                                last.CharEvent};
+            (runs < List.Count() ? List[runs] : List.TakeSlot(runs)) = run;
             ++runs;
         }
         runStart = j;

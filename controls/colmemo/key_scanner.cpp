@@ -18,6 +18,14 @@ wchar_t UpCaseChar(wchar_t c) {
     return (c >= L'a' && c <= L'z') ? c - 32 : c;
 }
 
+// Keys are short: a plain loop beats a call into the library's block compare.
+bool SameChars(const wchar_t* A, const wchar_t* B, int Count) {
+    for (int i = 0; i < Count; ++i) {
+        if (A[i] != B[i]) return false;
+    }
+    return true;
+}
+
 // Offsets into the span become indices into the whole text; handler offsets far outside
 // the int range are clipped rather than overflowing.
 int ToTextIndex(int SpanStart, std::int64_t Offset) {
@@ -58,7 +66,8 @@ int TColorRule::ScanKeys(int Index, const wchar_t* Span, int SpanStart, int Span
 }
 
 void TColorRule::PutKey(TKeyDescrList& List, int& Index, const TKeyDescr& Key) {
-    TKeyDescr& slot = List.TakeSlot(Index);
+    // Reusing a slot needs no call; only a new one goes through TakeSlot.
+    TKeyDescr& slot = Index >= 0 && Index < List.Count() ? List[Index] : List.TakeSlot(Index);
     slot = Key;
     if (FMemo != nullptr) FMemo->WidenKeyRange(slot);
     ++Index;
@@ -110,28 +119,49 @@ int TColorRule::ScanKeywords(int Index, const wchar_t* Span, int SpanStart, int 
 void TColorRule::FindKeywordHits(const wchar_t* Text, int Length) {
     FHits.clear();
     FNextCandidate.assign(FKeyTable.size(), 0);
-    const std::wstring_view text(Text, Length);
-    auto tryBucket = [&](const TKeywordBuckets& buckets, int Pos, int Prefix) {
-        if (buckets.Keywords.empty()) return;
-        const std::uint32_t b = TKeywordBuckets::Hash(Text + Pos, Prefix) & buckets.Mask;
-        for (int i = buckets.Start[b]; i < buckets.Start[b + 1]; ++i) {
-            const int k = buckets.Keywords[i];
-            if (Pos < FNextCandidate[k]) continue;
-            const std::wstring& key = FKeyTable[k].Key;
-            const int keyLength = static_cast<int>(key.size());
-            if (keyLength > Length - Pos || text.compare(Pos, keyLength, key) != 0) continue;
-            FNextCandidate[k] = Pos + keyLength;
-            const bool wholeWord = (Pos == 0 || !IsLetter(Text[Pos - 1])) &&
-                                   (Pos + keyLength == Length || !IsLetter(Text[Pos + keyLength]));
-            if (FPartWord || wholeWord) FHits.push_back(TKeywordHit{k, Pos});
+    auto tryBucket = [&](const TKeywordBuckets& Buckets, std::uint32_t PrefixBytes, int Pos,
+                         int Prefix) {
+        const std::uint32_t b = BucketOf(Buckets, PrefixBytes);
+        for (int i = Buckets.Start[b]; i < Buckets.Start[b + 1]; ++i) {
+            const TKeywordEntry& entry = Buckets.Entries[i];
+            if (entry.Length > Length - Pos || Pos < FNextCandidate[entry.Keyword] ||
+                !SameChars(entry.Prefix.data(), Text + Pos, Prefix)) {
+                continue;
+            }
+            const wchar_t* key = FKeyTable[entry.Keyword].Key.data();
+            if (!SameChars(key + Prefix, Text + Pos + Prefix, entry.Length - Prefix)) continue;
+            const int end = Pos + entry.Length;
+            FNextCandidate[entry.Keyword] = end;
+            const bool wholeWord =
+                (Pos == 0 || !IsLetter(Text[Pos - 1])) && (end == Length || !IsLetter(Text[end]));
+            if (FPartWord || wholeWord) FHits.push_back(TKeywordHit{entry.Keyword, Pos});
         }
     };
-    for (int pos = 0; pos < Length; ++pos) {
-        const auto low = static_cast<std::uint32_t>(Text[pos]) & 0xFF;
-        if ((FFirstChars[low >> 6] >> (low & 63) & 1) == 0) continue;
-        const int available = std::min(Length - pos, KeywordPrefixLength);
-        for (int prefix = 1; prefix <= available; ++prefix) {
-            tryBucket(FKeywordBuckets[prefix - 1], pos, prefix);
+
+    // One-character keywords, then the longer ones: each keyword's hits stay in text order.
+    if (!FKeywordBuckets[0].Entries.empty()) {
+        for (int pos = 0; pos < Length; ++pos) {
+            const std::uint32_t first = LowByte(Text[pos]);
+            if (HasBit(FSingleChars.data(), first)) tryBucket(FKeywordBuckets[0], first, pos, 1);
+        }
+    }
+    const std::uint64_t* twoChars = FTwoCharKeys.empty() ? nullptr : FTwoCharKeys.data();
+    const std::uint64_t* triples = FPrefixTriples.empty() ? nullptr : FPrefixTriples.data();
+    if (twoChars == nullptr && triples == nullptr) return;
+    const bool threeChars = !FKeywordBuckets[2].Entries.empty();
+    const bool longer = !FKeywordBuckets[3].Entries.empty();
+    for (int pos = 0; pos + 1 < Length; ++pos) {
+        const std::uint32_t pair = LowByte(Text[pos]) << 8 | LowByte(Text[pos + 1]);
+        if (twoChars != nullptr && HasBit(twoChars, pair)) {
+            tryBucket(FKeywordBuckets[1], pair, pos, 2);
+        }
+        if (triples != nullptr && pos + 2 < Length) {
+            const std::uint32_t triple = pair << 8 | LowByte(Text[pos + 2]);
+            if (!HasBit(triples, TripleBit(triple))) continue;
+            if (threeChars) tryBucket(FKeywordBuckets[2], triple, pos, 3);
+            if (longer && pos + 3 < Length) {
+                tryBucket(FKeywordBuckets[3], triple << 8 | LowByte(Text[pos + 3]), pos, 4);
+            }
         }
     }
 }
