@@ -17,8 +17,10 @@ cmake --build "$root/build/windows" -j "$jobs" --target keystroke_bench >/dev/nu
 out=$(mktemp -d)
 trap 'rm -rf "$out"; WINEPREFIX="$root/build/windows/wineprefix" wineserver -k >/dev/null 2>&1 || true' EXIT
 
-"$root/build/bench/bench/pass_bench" | tee "$out/pass"
-"$root/build/bench/bench/scan_bench" | tee "$out/scan"
+# The console reporter colours its lines; the ratios are read without the colour codes.
+plain() { sed 's/\x1b\[[0-9;]*m//g'; }
+"$root/build/bench/bench/pass_bench" | plain | tee "$out/pass"
+"$root/build/bench/bench/scan_bench" | plain | tee "$out/scan"
 
 export VELMORA_WINEPREFIX=$root/build/windows/wineprefix
 echo "Typing near the end of 10 MB under Wine (the text takes a while to load)..."
