@@ -231,9 +231,8 @@ TEST(CoreFuzz, HostileEntriesAndTextsKeepEveryInvariant) {
             if (type == dtBeginLineEnd) rule.SetKeyLineEndLst(lineEnds);
             if (type == dtBeginEnd || type == dtBeginLineEnd) {
                 for (int j = 0; j < rule.PairCount(); ++j) {
-                    ASSERT_EQ(std::wstring_view(rule.Pairs()[j].BeginKey).size() <= 6 &&
-                                  std::wstring_view(rule.Pairs()[j].EndKey).size() <= 6,
-                              true);
+                    ASSERT_LE(std::wstring_view(rule.Pairs()[j].BeginKey).size(), 6u);
+                    ASSERT_LE(std::wstring_view(rule.Pairs()[j].EndKey).size(), 6u);
                 }
             }
             reported.clear();

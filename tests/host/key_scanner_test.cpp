@@ -7,6 +7,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <ostream>
 #include <span>
 #include <string>
 #include <utility>
@@ -79,12 +80,27 @@ struct TKeywordCase {
     TRanges Keys;
 };
 
+// Non-ASCII characters are shown by their codes.
+std::string Printable(const std::wstring& Text) {
+    std::string out;
+    for (const wchar_t c : Text) {
+        out += (c >= 32 && c < 127) ? std::string(1, static_cast<char>(c))
+                                    : "\\x" + std::to_string(static_cast<unsigned>(c));
+    }
+    return out;
+}
+
+void PrintTo(const TKeywordCase& Row, std::ostream* Out) {
+    *Out << "keyword \"" << Printable(Row.Keyword) << "\" in \"" << Printable(Row.Text) << "\""
+         << (Row.PartWord ? " PartWord" : "") << (Row.KeyCase ? " KeyCase" : "");
+}
+
 class KeywordMatching : public KeyScanner, public ::testing::WithParamInterface<TKeywordCase> {};
 
 TEST_P(KeywordMatching, FindsWholeWordsUnlessPartWord) {
     const TKeywordCase& row = GetParam();
     UseKeywords({row.Keyword}, row.PartWord, row.KeyCase);
-    EXPECT_EQ(RangesOf(Scan(row.Text)), row.Keys) << "keyword " << row.Keyword.size() << " chars";
+    EXPECT_EQ(RangesOf(Scan(row.Text)), row.Keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -386,6 +402,13 @@ struct TPairCase {
     TRanges Keys;
     int Next;  // the slot returned, counted from 0
 };
+
+void PrintTo(const TPairCase& Row, std::ostream* Out) {
+    *Out << (Row.Type == dtBeginEnd ? "pairs" : "line-end keys");
+    for (const std::wstring& entry : Row.Entries)
+        *Out << " \"" << Printable(entry) << "\"";
+    *Out << " in \"" << Printable(Row.Text) << "\"";
+}
 
 class PairScanning : public KeyScanner, public ::testing::WithParamInterface<TPairCase> {};
 

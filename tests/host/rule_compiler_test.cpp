@@ -329,12 +329,14 @@ TEST(PrepareAll, RulesWithoutLinesArePreparedEveryTime) {
     TFakeEdit memo;
     TColorRule* rule = memo.ColorRules().Add();
     rule->SetKeyDrawingType(dtKeyShow);
+    rule->KeyLineEndLst().Add(L"not used by a keyword rule");
     for (int pass = 0; pass < 3; ++pass) {
-        rule->SetDefKeyColor(pass);
-        rule->KeyLineEndLst().Add(L"not used by a keyword rule");
+        // A stale table that only a compile of the (empty) keyword list replaces.
+        rule->SetKeywords(Lines({L"stale"}));
+        rule->Keywords().Clear();
         memo.ColorRules().PrepareAll();
         EXPECT_TRUE(memo.ColorRules().NeedPrepare());
-        EXPECT_EQ(rule->KeyString(), L"*");
+        EXPECT_EQ(rule->KeyString(), L"*") << "pass " << pass;
     }
 }
 
