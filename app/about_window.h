@@ -4,7 +4,7 @@
 #include "platform/win/forms.h"
 
 class TForm3 : public TForm {
-public:
+  public:
     explicit TForm3(TComponent* AOwner);
 
     std::wstring ClassName() const override { return L"TForm3"; }

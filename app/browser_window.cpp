@@ -19,4 +19,6 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
 }
 
-void TForm2::FormCreate(TObject*) { SetCaption(Form1->Caption()); }
+void TForm2::FormCreate(TObject*) {
+    SetCaption(Form1->Caption());
+}

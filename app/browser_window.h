@@ -4,7 +4,7 @@
 #include "platform/win/forms.h"
 
 class TForm2 : public TForm {
-public:
+  public:
     explicit TForm2(TComponent* AOwner);
 
     std::wstring ClassName() const override { return L"TForm2"; }

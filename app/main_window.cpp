@@ -60,7 +60,8 @@ void TForm1::LoadKeywordFile() {
 }
 
 void TForm1::WriteDefaultKeywords() {
-    for (const wchar_t* line : DefaultKeywords) KeywordFile.WriteLn(line);
+    for (const wchar_t* line : DefaultKeywords)
+        KeywordFile.WriteLn(line);
 }
 
 void TForm1::ReadKeywords() {

@@ -10,7 +10,7 @@
 #include "platform/win/text_file.h"
 
 class TForm1 : public TForm {
-public:
+  public:
     explicit TForm1(TComponent* AOwner);
     ~TForm1() override;
 

@@ -60,7 +60,8 @@ int wmain() {
     colour.SetBounds(0, 0, 590, 301);
     TColorRule* rule = colour.ColorRules().Add();
     rule->SetKeyDrawingType(dtKeyShow);
-    for (const wchar_t* line : DefaultKeywords) rule->Keywords().Add(line);
+    for (const wchar_t* line : DefaultKeywords)
+        rule->Keywords().Add(line);
     rule->SetZOrder(1);
     rule->SetPartWord(true);
     rule->SetKeyCase(false);

@@ -14,11 +14,12 @@
 namespace {
 
 class TDocumentPass {
-public:
+  public:
     explicit TDocumentPass(std::size_t Size) {
         TColorRule* rule = FMemo.ColorRules().Add();
         rule->SetKeyDrawingType(dtKeyShow);
-        for (const wchar_t* line : DefaultKeywords) rule->Keywords().Add(line);
+        for (const wchar_t* line : DefaultKeywords)
+            rule->Keywords().Add(line);
         rule->SetZOrder(1);
         rule->SetPartWord(true);
         rule->SetKeyCase(false);
@@ -28,19 +29,21 @@ public:
         FMemo.SetSel(caret, 0);
         FMemo.SetClientHeight(301);
         int caretLine = 0;
-        for (int i = 0; i < caret; ++i) caretLine += text[i] == L'\n';
+        for (int i = 0; i < caret; ++i)
+            caretLine += text[i] == L'\n';
         FMemo.SetFirstVisibleLine(caretLine > 10 ? caretLine - 10 : 0);
         FMemo.Canvas.Record = false;
     }
     void Keystroke() { FMemo.DrawKeys(true); }
 
-private:
+  private:
     TFakeEdit FMemo;
 };
 
 void BM_KeystrokePass(benchmark::State& State, std::size_t Size) {
     TDocumentPass pass(Size);
-    for (auto _ : State) pass.Keystroke();
+    for (auto _ : State)
+        pass.Keystroke();
 }
 
 }  // namespace

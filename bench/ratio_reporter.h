@@ -9,10 +9,11 @@
 #include <vector>
 
 class TRatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& Runs) override {
         for (const Run& run : Runs) {
-            if (run.run_type == Run::RT_Iteration) Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
         }
         benchmark::ConsoleReporter::ReportRuns(Runs);
     }

@@ -9,7 +9,9 @@ void TPersistent::Assign(const TPersistent* Source) {
     Source->AssignTo(this);
 }
 
-void TPersistent::AssignTo(TPersistent* Dest) const { Dest->AssignError(this); }
+void TPersistent::AssignTo(TPersistent* Dest) const {
+    Dest->AssignError(this);
+}
 
 void TPersistent::AssignError(const TPersistent* Source) const {
     const std::wstring source = Source ? Source->ClassName() : L"nil";
@@ -24,9 +26,13 @@ TCollectionItem::~TCollectionItem() {
     if (FCollection) FCollection->RemoveItem(this);
 }
 
-int TCollectionItem::Index() const { return FCollection ? FCollection->IndexOf(this) : -1; }
+int TCollectionItem::Index() const {
+    return FCollection ? FCollection->IndexOf(this) : -1;
+}
 
-TCollection::~TCollection() { Clear(); }
+TCollection::~TCollection() {
+    Clear();
+}
 
 void TCollection::InsertItem(TCollectionItem* Item) {
     FItems.emplace_back(Item);
@@ -46,7 +52,8 @@ void TCollection::RemoveItem(TCollectionItem* Item) {
 void TCollection::Clear() {
     auto items = std::move(FItems);
     FItems.clear();
-    for (auto& item : items) item->FCollection = nullptr;
+    for (auto& item : items)
+        item->FCollection = nullptr;
 }
 
 void TCollection::Delete(int Index) {
@@ -80,7 +87,8 @@ void TCollection::Assign(const TPersistent* Source) {
     }
     if (source == this) return;
     Clear();
-    for (int i = 0; i < source->Count(); ++i) Add()->Assign(source->Items(i));
+    for (int i = 0; i < source->Count(); ++i)
+        Add()->Assign(source->Items(i));
 }
 
 void TStrings::Put(int Index, const std::wstring& S) {
@@ -126,7 +134,8 @@ void TStrings::SetText(const std::wstring& Value) {
 }
 
 void TStrings::AddStrings(const TStrings& Strings) {
-    for (int i = 0; i < Strings.Count(); ++i) Add(Strings.Get(i));
+    for (int i = 0; i < Strings.Count(); ++i)
+        Add(Strings.Get(i));
 }
 
 void TStrings::Assign(const TPersistent* Source) {
@@ -172,6 +181,7 @@ TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
 }
 
 TComponent::~TComponent() {
-    for (TComponent* owned : FComponents) owned->FOwner = nullptr;
+    for (TComponent* owned : FComponents)
+        owned->FOwner = nullptr;
     if (FOwner) std::erase(FOwner->FComponents, this);
 }

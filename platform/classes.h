@@ -8,7 +8,7 @@
 #include <vector>
 
 class TObject {
-public:
+  public:
     virtual ~TObject() = default;
     virtual std::wstring ClassName() const { return L"TObject"; }
 };
@@ -16,12 +16,12 @@ public:
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TPersistent : public TObject {
-public:
+  public:
     std::wstring ClassName() const override { return L"TPersistent"; }
     // Copies Source's values into this object; a Source it cannot take raises EConvertError.
     virtual void Assign(const TPersistent* Source);
 
-protected:
+  protected:
     virtual void AssignTo(TPersistent* Dest) const;
     [[noreturn]] void AssignError(const TPersistent* Source) const;
 };
@@ -29,7 +29,7 @@ protected:
 class TCollection;
 
 class TCollectionItem : public TPersistent {
-public:
+  public:
     // Joins Collection, which then owns the item; with no collection the creator owns it.
     explicit TCollectionItem(TCollection* Collection);
     ~TCollectionItem() override;
@@ -40,13 +40,13 @@ public:
     TCollection* Collection() const { return FCollection; }
     int Index() const;
 
-private:
+  private:
     friend class TCollection;
     TCollection* FCollection = nullptr;
 };
 
 class TCollection : public TPersistent {
-public:
+  public:
     // Makes a new item that has joined the given collection.
     using TItemClass = TCollectionItem* (*)(TCollection*);
 
@@ -65,7 +65,7 @@ public:
     // Another collection: clears this one and adds a copy (Assign) of each of its items.
     void Assign(const TPersistent* Source) override;
 
-private:
+  private:
     friend class TCollectionItem;
     void InsertItem(TCollectionItem* Item);
     void RemoveItem(TCollectionItem* Item);
@@ -81,7 +81,7 @@ TCollectionItem* ItemClassOf(TCollection* Collection) {
 }
 
 class TStrings : public TPersistent {
-public:
+  public:
     std::wstring ClassName() const override { return L"TStrings"; }
     virtual int Count() const = 0;
     virtual std::wstring Get(int Index) const = 0;
@@ -100,12 +100,12 @@ public:
     void AddStrings(const TStrings& Strings);
     void Assign(const TPersistent* Source) override;
 
-protected:
+  protected:
     [[noreturn]] void IndexError(int Index) const;
 };
 
 class TStringList : public TStrings {
-public:
+  public:
     std::wstring ClassName() const override { return L"TStringList"; }
     int Count() const override { return static_cast<int>(FList.size()); }
     std::wstring Get(int Index) const override;
@@ -114,7 +114,7 @@ public:
     void Delete(int Index) override;
     void Clear() override { FList.clear(); }
 
-private:
+  private:
     std::vector<std::wstring> FList;
 };
 
@@ -128,7 +128,7 @@ enum TComponentStateFlag : unsigned {
 // A component knows its owner and the components it owns. Lifetime stays with C++
 // ownership (members, unique_ptr); the owner's list is for walking, not for freeing.
 class TComponent : public TPersistent {
-public:
+  public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
     TComponent(const TComponent&) = delete;
@@ -144,7 +144,7 @@ public:
 
     std::wstring Name;
 
-private:
+  private:
     TComponent* FOwner;
     std::vector<TComponent*> FComponents;
     unsigned FComponentState = 0;

@@ -9,7 +9,9 @@ using TColor = std::int32_t;
 constexpr TColor SystemColor(int index) {
     return static_cast<TColor>(0x80000000u | static_cast<std::uint32_t>(index));
 }
-constexpr bool IsSystemColor(TColor c) { return c < 0; }
+constexpr bool IsSystemColor(TColor c) {
+    return c < 0;
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -75,7 +77,7 @@ enum class TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4
 
 // A set of font styles, one bit per TFontStyle.
 class TFontStyles {
-public:
+  public:
     constexpr TFontStyles() = default;
     constexpr TFontStyles(TFontStyle s) : FBits(static_cast<std::uint8_t>(s)) {}
     constexpr bool Contains(TFontStyle s) const { return FBits & static_cast<std::uint8_t>(s); }
@@ -84,7 +86,7 @@ public:
     constexpr bool Empty() const { return FBits == 0; }
     friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
 
-private:
+  private:
     static constexpr TFontStyles FromBits(int bits) {
         TFontStyles s;
         s.FBits = static_cast<std::uint8_t>(bits);

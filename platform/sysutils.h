@@ -5,23 +5,23 @@
 #include <string>
 
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(std::wstring message) : FMessage(std::move(message)) {}
     const std::wstring& Message() const { return FMessage; }
     const char* what() const noexcept override { return "Exception"; }
 
-private:
+  private:
     std::wstring FMessage;
 };
 
 // The run-time's input/output error; the code is the operating system's error number or
 // one of the run-time's own (100 and up).
 class EInOutError : public Exception {
-public:
+  public:
     explicit EInOutError(int code);
     int ErrorCode() const { return FErrorCode; }
 
-private:
+  private:
     int FErrorCode;
 };
 
@@ -29,16 +29,16 @@ private:
 std::wstring InOutErrorMessage(int code);
 
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 class EInvalidCast : public Exception {
-public:
+  public:
     EInvalidCast() : Exception(L"Invalid class typecast") {}
 };
 
 class EListError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };

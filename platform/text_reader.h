@@ -9,7 +9,7 @@
 #include <vector>
 
 class TTextReader {
-public:
+  public:
     // Fills the buffer and returns how many bytes it put there, 0 at the end of the file;
     // a failing read throws.
     using TReadFunction = std::function<std::size_t(char* Buffer, std::size_t Room)>;
@@ -23,7 +23,7 @@ public:
     // Passes over a UTF-8 byte order mark at the current position; true when there was one.
     bool SkipUtf8Bom();
 
-private:
+  private:
     int Peek();
     void Next() { ++FPos; }
 

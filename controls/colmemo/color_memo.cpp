@@ -11,8 +11,8 @@ constexpr int kMaxLinesAbove = 64;
 
 // The hand cursor is in the table before any window exists.
 const bool gHandCursorInstalled = [] {
-    Screen().SetCursor(kHandCursor, LoadCursorW(GetModuleHandleW(nullptr),
-                                                MAKEINTRESOURCEW(IDC_HAND_POINT)));
+    Screen().SetCursor(kHandCursor,
+                       LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_HAND_POINT)));
     return true;
 }();
 
@@ -28,27 +28,31 @@ bool OsIsWin4OrLater() {
 }
 
 class TEndPaint {
-public:
+  public:
     TEndPaint(HWND Window, const PAINTSTRUCT& Paint) : FWindow(Window), FPaint(Paint) {}
     ~TEndPaint() { EndPaint(FWindow, &FPaint); }
     TEndPaint(const TEndPaint&) = delete;
     TEndPaint& operator=(const TEndPaint&) = delete;
 
-private:
+  private:
     HWND FWindow;
     const PAINTSTRUCT& FPaint;
 };
 
 }  // namespace
 
-int TMemoKeyCanvas::CharHeight() { return FCanvas.TextMetrics().tmHeight; }
+int TMemoKeyCanvas::CharHeight() {
+    return FCanvas.TextMetrics().tmHeight;
+}
 
-void TMemoKeyCanvas::TakeMemoFont() { FCanvas.Font().Assign(FMemo.Font()); }
+void TMemoKeyCanvas::TakeMemoFont() {
+    FCanvas.Font().Assign(FMemo.Font());
+}
 
 TColorMemo::TColorMemo(TComponent* AOwner)
-    : TMemo(AOwner), TColorMemoCore(static_cast<TMemo&>(*this)), FCanvas([this] {
-          return HandleAllocated() ? Handle() : nullptr;
-      }) {
+    : TMemo(AOwner),
+      TColorMemoCore(static_cast<TMemo&>(*this)),
+      FCanvas([this] { return HandleAllocated() ? Handle() : nullptr; }) {
     (void)gHandCursorInstalled;
     FWin4OrLater = OsIsWin4OrLater();
     if (auto* parent = dynamic_cast<TWinControl*>(AOwner)) SetParent(parent);
@@ -212,7 +216,9 @@ void TColorMemo::HotSpotClick(int X, int Y) {
     if (source && OnHotSpotClick) OnHotSpotClick(this, *source);
 }
 
-int TColorMemo::EditTextLength() const { return GetTextLen(); }
+int TColorMemo::EditTextLength() const {
+    return GetTextLen();
+}
 
 void TColorMemo::EditGetTextRange(int Start, int Length, wchar_t* Buffer) const {
     if (Length <= 0) return;
@@ -267,11 +273,17 @@ int TColorMemo::EditTextEnd() const {
     return static_cast<int>(text.size()) - (text.ends_with(L"\r\n") ? 2 : 0);
 }
 
-std::wstring TColorMemo::EditLineText(int Line) const { return Lines().Get(Line); }
+std::wstring TColorMemo::EditLineText(int Line) const {
+    return Lines().Get(Line);
+}
 
-int TColorMemo::EditSelStart() const { return SelStart(); }
+int TColorMemo::EditSelStart() const {
+    return SelStart();
+}
 
-int TColorMemo::EditSelLength() const { return SelLength(); }
+int TColorMemo::EditSelLength() const {
+    return SelLength();
+}
 
 TRect TColorMemo::EditClientRect() const {
     RECT r{};
@@ -279,19 +291,33 @@ TRect TColorMemo::EditClientRect() const {
     return TRect{r.left, r.top, r.right, r.bottom};
 }
 
-void TColorMemo::EditHideCaret() { HideCaret(Handle()); }
+void TColorMemo::EditHideCaret() {
+    HideCaret(Handle());
+}
 
-void TColorMemo::EditShowCaret() { ShowCaret(Handle()); }
+void TColorMemo::EditShowCaret() {
+    ShowCaret(Handle());
+}
 
-bool TColorMemo::EditCanDraw() const { return Enabled() && Visible() && Parent() != nullptr; }
+bool TColorMemo::EditCanDraw() const {
+    return Enabled() && Visible() && Parent() != nullptr;
+}
 
-bool TColorMemo::EditIsLoading() const { return InState(csLoading | csReading | csDesigning); }
+bool TColorMemo::EditIsLoading() const {
+    return InState(csLoading | csReading | csDesigning);
+}
 
-bool TColorMemo::EditWantTabs() const { return WantTabs(); }
+bool TColorMemo::EditWantTabs() const {
+    return WantTabs();
+}
 
-TColor TColorMemo::EditFontColor() const { return Font().Color(); }
+TColor TColorMemo::EditFontColor() const {
+    return Font().Color();
+}
 
-TColor TColorMemo::EditColor() const { return Color(); }
+TColor TColorMemo::EditColor() const {
+    return Color();
+}
 
 // Outside a paint the pass draws straight onto the window, but not where the control is
 // about to paint anyway: keys drawn there would sit over stale text until it does.

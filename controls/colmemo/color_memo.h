@@ -16,7 +16,7 @@ class TColorMemo;
 
 // The memo's own canvas as the drawing pass sees it.
 class TMemoKeyCanvas : public TKeyCanvas {
-public:
+  public:
     TMemoKeyCanvas(TColorMemo& Memo, TControlCanvas& Canvas) : FMemo(Memo), FCanvas(Canvas) {}
     int CharHeight() override;
     void TakeMemoFont() override;
@@ -28,13 +28,13 @@ public:
     int TextWidth(std::wstring_view Text) override { return FCanvas.TextWidth(Text); }
     TCanvas* Canvas() override { return &FCanvas; }
 
-private:
+  private:
     TColorMemo& FMemo;
     TControlCanvas& FCanvas;
 };
 
 class TColorMemo : public TMemo, public TColorMemoCore {
-public:
+  public:
     explicit TColorMemo(TComponent* AOwner);
     ~TColorMemo() override;
 
@@ -45,7 +45,7 @@ public:
     // control's reply holds both in 16 bits; they are widened from the visible lines.
     bool CharUnderPoint(int X, int Y, int& Line, int& Column) const;
 
-protected:
+  protected:
     void Change() override;
     // The control paints its text into DC, then the keys are drawn over it.
     virtual void PaintWindow(HDC DC);
@@ -81,7 +81,7 @@ protected:
     void EditBeginPass() override;
     void EditEndPass() override;
 
-private:
+  private:
     void PaintHandler(WPARAM W);
     void HotSpotClick(int X, int Y);
     // The hot-spot test at a point: true inside hot-spot text.

@@ -22,7 +22,7 @@ TPoint ReplyPoint(std::uint32_t Reply) {
 
 // Hides the caret and ends the control's pass however the pass ends.
 class TPassScope {
-public:
+  public:
     explicit TPassScope(TEditServices& Edit) : FEdit(Edit) {}
     ~TPassScope() {
         FEdit.EditShowCaret();
@@ -31,7 +31,7 @@ public:
     TPassScope(const TPassScope&) = delete;
     TPassScope& operator=(const TPassScope&) = delete;
 
-private:
+  private:
     TEditServices& FEdit;
 };
 
@@ -44,13 +44,15 @@ int TColorMemoCore::ScanHotSpots(int Index, const wchar_t* Span, int SpanStart, 
     if (!FHotSpot.Active() || begin == 0) return Index;
     int p = 0;
     while (p < SpanLength) {
-        while (p < SpanLength && Span[p] != begin) ++p;
+        while (p < SpanLength && Span[p] != begin)
+            ++p;
         if (p >= SpanLength) break;
         TKeyDescr& open = List.TakeSlot(Index);
         open = TKeyDescr{SpanStart + p, SpanStart + p, FHotSpot.MarkerColor(), kHotSpotMarker, 0};
         WidenKeyRange(open);
         int q = p + 1;
-        while (q < SpanLength && Span[q] != end) ++q;
+        while (q < SpanLength && Span[q] != end)
+            ++q;
         if (q >= SpanLength) {
             open.KeyBeg = KeyEmpty;
             return Index;
@@ -174,8 +176,7 @@ std::wstring_view TColorMemoCore::SpanText(const TSpan& Span, int Beg, int End) 
 
 // A run across line breaks is drawn line by line as plain text: the rest of its first
 // line, every whole line before the run's last line, then that line up to the run's end.
-void TColorMemoCore::DrawLinePieces(const TSpan& Span, const TKeyDescr& Run, TPoint At,
-                                    int EndY) {
+void TColorMemoCore::DrawLinePieces(const TSpan& Span, const TKeyDescr& Run, TPoint At, int EndY) {
     TKeyCanvas& canvas = KeyCanvas();
     int line = EditLineFromChar(Run.KeyBeg);
     int lineStart = EditLineIndex(line);

@@ -13,8 +13,8 @@ bool MeasuresLikeTheControl(wchar_t c) {
 }
 
 std::uint32_t Pack(int X, int Y) {
-    return static_cast<std::uint16_t>(X) |
-           static_cast<std::uint32_t>(static_cast<std::uint16_t>(Y)) << 16;
+    return static_cast<std::uint16_t>(X) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(Y))
+                                               << 16;
 }
 
 }  // namespace
@@ -71,9 +71,11 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     // answers everything itself.
     int start = firstStart;
     int above = 0;
-    while (above < LinesAbove && start >= 2 && FText[start - 1] == L'\n' && FText[start - 2] == L'\r') {
+    while (above < LinesAbove && start >= 2 && FText[start - 1] == L'\n' &&
+           FText[start - 2] == L'\r') {
         int p = start - 2;
-        while (p > 0 && !(FText[p - 1] == L'\n' && p >= 2 && FText[p - 2] == L'\r')) --p;
+        while (p > 0 && !(FText[p - 1] == L'\n' && p >= 2 && FText[p - 2] == L'\r'))
+            --p;
         start = p;
         ++above;
     }
@@ -122,7 +124,8 @@ int TEditLayout::LineEnd(int KnownLine) const {
     if (KnownLine + 1 < static_cast<int>(FStarts.size())) return FStarts[KnownLine + 1] - 2;
     // The last known line: its end is found in the text.
     int p = FStarts[KnownLine];
-    while (p < FLength && !(FText[p] == L'\r' && p + 1 < FLength && FText[p + 1] == L'\n')) ++p;
+    while (p < FLength && !(FText[p] == L'\r' && p + 1 < FLength && FText[p + 1] == L'\n'))
+        ++p;
     return p;
 }
 
@@ -171,7 +174,8 @@ std::optional<std::uint32_t> TEditLayout::PosFromChar(int Index) const {
     const int start = FStarts[known];
     const int y = FAnchorY + (line - FAnchorLine) * FLineHeight;
     // The LF of a line break stands at the line's left edge.
-    if (Index > start && FText[Index] == L'\n' && FText[Index - 1] == L'\r') return Pack(FAnchorX, y);
+    if (Index > start && FText[Index] == L'\n' && FText[Index - 1] == L'\r')
+        return Pack(FAnchorX, y);
     const int count = Index - start;
     if (count > kMeasuredPrefixLimit) return std::nullopt;
     for (int i = start; i < Index; ++i) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 class TEditLayout {
-public:
+  public:
     TEditLayout() = default;
     ~TEditLayout();
     TEditLayout(const TEditLayout&) = delete;
@@ -31,7 +31,7 @@ public:
     std::optional<int> LineFromChar(int Index) const;
     std::optional<std::uint32_t> PosFromChar(int Index) const;
 
-private:
+  private:
     // The known line that holds Index, or -1.
     int KnownLineOf(int Index) const;
     int LineEnd(int KnownLine) const;
@@ -56,14 +56,14 @@ private:
 
 // The control's text, locked in place for reading while this lives.
 class TLockedEditText {
-public:
+  public:
     explicit TLockedEditText(HWND Edit);
     ~TLockedEditText();
     TLockedEditText(const TLockedEditText&) = delete;
     TLockedEditText& operator=(const TLockedEditText&) = delete;
     std::wstring_view Text() const { return {FText, static_cast<std::size_t>(FLength)}; }
 
-private:
+  private:
     HLOCAL FHandle;
     const wchar_t* FText;
     int FLength;

@@ -8,7 +8,7 @@
 #include "platform/graphics_types.h"
 
 class TEditServices {
-public:
+  public:
     // Length of the whole text, CR LF counting two.
     virtual int EditTextLength() const = 0;
     // Copies the Length characters from index Start on (no #0 added).
@@ -46,6 +46,6 @@ public:
     virtual void EditBeginPass() {}
     virtual void EditEndPass() {}
 
-protected:
+  protected:
     ~TEditServices() = default;
 };

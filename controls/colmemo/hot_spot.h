@@ -5,7 +5,7 @@
 #include "platform/graphics_types.h"
 
 class THotSpot : public TPersistent {
-public:
+  public:
     std::wstring ClassName() const override { return L"THotSpot"; }
     // Another THotSpot: copies its six values; anything else raises EConvertError.
     void Assign(const TPersistent* Source) override;
@@ -23,7 +23,7 @@ public:
     bool Underlined() const { return FUnderlined; }
     void SetUnderlined(bool Value) { FUnderlined = Value; }
 
-private:
+  private:
     wchar_t FBeginChar = 30;  // #0 switches hot spots off for scanning
     wchar_t FEndChar = 31;
     TColor FColor = clBlue;

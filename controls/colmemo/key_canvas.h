@@ -11,7 +11,7 @@
 class TCanvas;
 
 class TKeyCanvas {
-public:
+  public:
     // Character height of the canvas's current font.
     virtual int CharHeight() = 0;
     // The canvas takes the memo's font.
@@ -26,6 +26,6 @@ public:
     // The canvas as handed to OnDrawKey.
     virtual TCanvas* Canvas() = 0;
 
-protected:
+  protected:
     ~TKeyCanvas() = default;
 };

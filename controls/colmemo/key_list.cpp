@@ -8,5 +8,6 @@ TKeyDescr& TKeyDescrList::TakeSlot(int& Index) {
 }
 
 void TKeyDescrList::EmptyAll() {
-    for (TKeyDescr& key : FItems) key.KeyBeg = KeyEmpty;
+    for (TKeyDescr& key : FItems)
+        key.KeyBeg = KeyEmpty;
 }

@@ -27,7 +27,7 @@ struct TCharColor {
 
 // Slot i is record i. Records are reused by every pass; the list only grows.
 class TKeyDescrList {
-public:
+  public:
     explicit TKeyDescrList(int Capacity) { FItems.reserve(Capacity); }
 
     int Count() const { return static_cast<int>(FItems.size()); }
@@ -41,6 +41,6 @@ public:
     // Marks every slot empty.
     void EmptyAll();
 
-private:
+  private:
     std::vector<TKeyDescr> FItems;
 };

@@ -19,13 +19,17 @@ void TColorMemoCore::SetColorLimMax(int Value) {
     FColorLimMax = Value;
 }
 
-int TColorMemoCore::GetCaretLine() const { return EditLineFromChar(EditSelStart()); }
+int TColorMemoCore::GetCaretLine() const {
+    return EditLineFromChar(EditSelStart());
+}
 
 int TColorMemoCore::GetCaretCol() const {
     return EditSelStart() - EditLineIndex(GetCaretLine());
 }
 
-int TColorMemoCore::GetFirstVisibleLine() const { return EditFirstVisibleLine(); }
+int TColorMemoCore::GetFirstVisibleLine() const {
+    return EditFirstVisibleLine();
+}
 
 void TColorMemoCore::WidenKeyRange(const TKeyDescr& Key) {
     if (Key.KeyBeg < 0) return;

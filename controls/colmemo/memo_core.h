@@ -22,11 +22,11 @@ using THotSpotClickEvent = std::function<void(TObject* Sender, const std::wstrin
 // Sender is the rule; keys go into A with offsets from FromPos; ItemsCount says how many.
 using TDrawEvent = std::function<void(TObject* Sender, const wchar_t* FromPos,
                                       std::span<TKeyDescr> A, int& ItemsCount)>;
-using TKeyDrawEvent = std::function<void(TCanvas* Canvas, const std::wstring& PKey, TRect Rect,
-                                         TColor KColor)>;
+using TKeyDrawEvent =
+    std::function<void(TCanvas* Canvas, const std::wstring& PKey, TRect Rect, TColor KColor)>;
 
 class TColorMemoCore : protected TEditServices {
-public:
+  public:
     TColorMemoCore(const TColorMemoCore&) = delete;
     TColorMemoCore& operator=(const TColorMemoCore&) = delete;
 
@@ -56,7 +56,9 @@ public:
 
     // Read-only views of the pass's buffers.
     const TKeyDescrList& KeyList() const { return FKeyList; }
-    std::span<TKeyDescr> DrawArray() { return {FDrawArray.get(), FDrawArray ? std::size_t(FColorLimMax) : 0}; }
+    std::span<TKeyDescr> DrawArray() {
+        return {FDrawArray.get(), FDrawArray ? std::size_t(FColorLimMax) : 0};
+    }
     int TextBufSize() const { return FTextBufSize; }
     int ColorMapSize() const { return FColorMapSize; }
     int KeyRangeBeg() const { return FKeyRangeBeg; }
@@ -76,7 +78,7 @@ public:
     int ScanTabs(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
                  TKeyDescrList& List);
 
-protected:
+  protected:
     // Self is the memo as the events' sender.
     explicit TColorMemoCore(TObject& Self);
     virtual ~TColorMemoCore();
@@ -104,7 +106,7 @@ protected:
     int FLastLineCount = 0;
     int FLastTextEnd = 0;
 
-private:
+  private:
     struct TSpan {
         int Start = 0;   // index of the span's first character
         int Length = 0;  // characters up to the #0

@@ -34,11 +34,14 @@ std::wstring CurrentExceptionMessage() {
 
 }  // namespace
 
-TApplication::TApplication() : TComponent(nullptr) { Application = this; }
+TApplication::TApplication() : TComponent(nullptr) {
+    Application = this;
+}
 
 TApplication::~TApplication() {
     // Forms go in reverse order of creation, while the application can still report.
-    while (!FForms.empty()) FForms.pop_back();
+    while (!FForms.empty())
+        FForms.pop_back();
     if (Application == this) Application = nullptr;
 }
 
@@ -86,7 +89,9 @@ void TApplication::Terminate() {
     PostQuitMessage(0);
 }
 
-void TApplication::HandleException(TObject*) { ShowException(CurrentExceptionMessage()); }
+void TApplication::HandleException(TObject*) {
+    ShowException(CurrentExceptionMessage());
+}
 
 // As the class library does, a message gets a full stop unless it ends in punctuation.
 void TApplication::ShowException(const std::wstring& Message) {

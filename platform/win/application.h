@@ -13,7 +13,7 @@
 class TForm;
 
 class TApplication : public TComponent {
-public:
+  public:
     TApplication();
     ~TApplication() override;
 
@@ -43,7 +43,7 @@ public:
 
     std::wstring Title = L"Velmora HTML";
 
-private:
+  private:
     void AddForm(std::unique_ptr<TForm> Form);
     bool HandleMessage();
 

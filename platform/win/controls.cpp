@@ -86,9 +86,15 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     FHeight = AHeight;
 }
 
-void TControl::SetVisible(bool Value) { FVisible = Value; }
-void TControl::SetEnabled(bool Value) { FEnabled = Value; }
-void TControl::SetColor(TColor Value) { FColor = Value; }
+void TControl::SetVisible(bool Value) {
+    FVisible = Value;
+}
+void TControl::SetEnabled(bool Value) {
+    FEnabled = Value;
+}
+void TControl::SetColor(TColor Value) {
+    FColor = Value;
+}
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
@@ -113,7 +119,8 @@ void TControl::DblClick() {
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
-    for (TControl* child : FControls) child->FParent = nullptr;
+    for (TControl* child : FControls)
+        child->FParent = nullptr;
     FControls.clear();
     if (FHandle) DestroyWindow(FHandle);
 }
@@ -149,9 +156,9 @@ void TWinControl::CreateWnd() {
     CreateParams(params);
     const bool system = params.WindowClass != nullptr;
     const wchar_t* windowClass = system ? params.WindowClass : ControlWindowClass();
-    HWND window = CreateWindowExW(params.ExStyle, windowClass, params.Caption.c_str(),
-                                  params.Style, params.X, params.Y, params.Width, params.Height,
-                                  params.WndParent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(params.ExStyle, windowClass, params.Caption.c_str(), params.Style,
+                                  params.X, params.Y, params.Width, params.Height, params.WndParent,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window) return;
     FHandle = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -264,8 +271,8 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
             const bool twice =
                 Msg == WM_LBUTTONDBLCLK || Msg == WM_RBUTTONDBLCLK || Msg == WM_MBUTTONDBLCLK;
             if (twice && button == mbLeft) DblClick();
-            MouseDown(button, MouseShiftState(W) | (twice ? TShiftState{ssDouble} : TShiftState{0}), GET_X_LPARAM(L),
-                      GET_Y_LPARAM(L));
+            MouseDown(button, MouseShiftState(W) | (twice ? TShiftState{ssDouble} : TShiftState{0}),
+                      GET_X_LPARAM(L), GET_Y_LPARAM(L));
             return result;
         }
         case WM_LBUTTONUP:
@@ -319,9 +326,13 @@ void TWinControl::FontChanged() {
     }
 }
 
-void TWinControl::InsertControl(TControl* Control) { FControls.push_back(Control); }
+void TWinControl::InsertControl(TControl* Control) {
+    FControls.push_back(Control);
+}
 
-void TWinControl::RemoveControl(TControl* Control) { std::erase(FControls, Control); }
+void TWinControl::RemoveControl(TControl* Control) {
+    std::erase(FControls, Control);
+}
 
 void TWinControl::SetParent(TWinControl* Value) {
     TControl::SetParent(Value);
@@ -340,7 +351,8 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TWinControl::UpdateBounds() {
     RECT r;
     if (!FHandle || !GetWindowRect(FHandle, &r)) return;
-    if (HWND parent = GetAncestor(FHandle, GA_PARENT); parent && (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD)) {
+    if (HWND parent = GetAncestor(FHandle, GA_PARENT);
+        parent && (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD)) {
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     }
     TControl::SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -367,11 +379,17 @@ TRect TWinControl::ClientRect() {
     return TRect{r.left, r.top, r.right, r.bottom};
 }
 
-void TWinControl::SetFocus() { ::SetFocus(Handle()); }
+void TWinControl::SetFocus() {
+    ::SetFocus(Handle());
+}
 
-bool TWinControl::Focused() { return FHandle && GetFocus() == FHandle; }
+bool TWinControl::Focused() {
+    return FHandle && GetFocus() == FHandle;
+}
 
-std::wstring TWinControl::Caption() const { return FCaption; }
+std::wstring TWinControl::Caption() const {
+    return FCaption;
+}
 
 void TWinControl::SetCaption(const std::wstring& Value) {
     FCaption = Value;

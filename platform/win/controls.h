@@ -39,7 +39,7 @@ TShiftState KeyboardShiftState();
 TShiftState MouseShiftState(WPARAM Flags);
 
 class TControl : public TComponent {
-public:
+  public:
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
 
@@ -71,7 +71,7 @@ public:
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
 
-protected:
+  protected:
     virtual void FontChanged() {}
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -90,7 +90,7 @@ protected:
     bool FParentFont = true;
     int FCursor = 0;
 
-private:
+  private:
     friend class TWinControl;
     void TakeParentFont();
 
@@ -99,7 +99,7 @@ private:
 };
 
 class TWinControl : public TControl {
-public:
+  public:
     explicit TWinControl(TComponent* AOwner);
     ~TWinControl() override;
 
@@ -128,7 +128,7 @@ public:
     // The control whose window this is, or nullptr.
     static TWinControl* FindControl(HWND Window);
 
-protected:
+  protected:
     struct TCreateParams {
         const wchar_t* WindowClass = nullptr;  // a system class (EDIT), else the control's own
         DWORD Style = 0;
@@ -162,11 +162,11 @@ protected:
 
     std::wstring FCaption;
 
-private:
+  private:
     friend class TControl;
     static LRESULT CALLBACK StdWndProc(HWND Window, UINT Msg, WPARAM W, LPARAM L);
-    static LRESULT CALLBACK SubclassProc(HWND Window, UINT Msg, WPARAM W, LPARAM L,
-                                         UINT_PTR Id, DWORD_PTR Data);
+    static LRESULT CALLBACK SubclassProc(HWND Window, UINT Msg, WPARAM W, LPARAM L, UINT_PTR Id,
+                                         DWORD_PTR Data);
     LRESULT Dispatch(UINT Msg, WPARAM W, LPARAM L);
     void WindowDestroyed();
     void InsertControl(TControl* Control);

@@ -17,12 +17,20 @@ TForm::~TForm() = default;
 DWORD TForm::WindowStyle() const {
     DWORD style = WS_CLIPCHILDREN;
     switch (FBorderStyle) {
-        case bsNone: style |= WS_POPUP; break;
+        case bsNone:
+            style |= WS_POPUP;
+            break;
         case bsSingle:
-        case bsToolWindow: style |= WS_CAPTION | WS_BORDER; break;
+        case bsToolWindow:
+            style |= WS_CAPTION | WS_BORDER;
+            break;
         case bsSizeable:
-        case bsSizeToolWin: style |= WS_CAPTION | WS_THICKFRAME; break;
-        case bsDialog: style |= WS_CAPTION | DS_MODALFRAME; break;
+        case bsSizeToolWin:
+            style |= WS_CAPTION | WS_THICKFRAME;
+            break;
+        case bsDialog:
+            style |= WS_CAPTION | DS_MODALFRAME;
+            break;
     }
     if (FBorderStyle != bsNone && (FBorderIcons & biSystemMenu)) {
         style |= WS_SYSMENU;
@@ -81,8 +89,12 @@ void TForm::SetClientSize(int AWidth, int AHeight) {
     if (FPosition == poScreenCenter) CenterOnScreen();
 }
 
-int TForm::ClientWidth() { return ClientRect().Width(); }
-int TForm::ClientHeight() { return ClientRect().Height(); }
+int TForm::ClientWidth() {
+    return ClientRect().Width();
+}
+int TForm::ClientHeight() {
+    return ClientRect().Height();
+}
 
 void TForm::SetPosition(TPosition Value) {
     FPosition = Value;
@@ -121,10 +133,13 @@ void TForm::DoCreate() {
     }
 }
 
-void TForm::BeginReading() { SetState(csReading | csLoading); }
+void TForm::BeginReading() {
+    SetState(csReading | csLoading);
+}
 
 void TForm::EndReading() {
-    for (TComponent* component : Components()) component->ClearState(csLoading | csReading);
+    for (TComponent* component : Components())
+        component->ClearState(csLoading | csReading);
     ClearState(csReading | csLoading);
 }
 

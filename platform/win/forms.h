@@ -11,7 +11,7 @@ using TBorderIcons = unsigned;
 enum TPosition { poDesigned, poScreenCenter };
 
 class TForm : public TWinControl {
-public:
+  public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
@@ -40,11 +40,11 @@ public:
 
     TNotifyEvent OnCreate;
 
-protected:
+  protected:
     void CreateParams(TCreateParams& Params) override;
     LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L) override;
 
-private:
+  private:
     DWORD WindowStyle() const;
     DWORD WindowExStyle() const;
     void ApplyStyle();

@@ -77,14 +77,18 @@ TCanvas::TCanvas() {
     FFont.OnChanging = [this] { DeselectFont(); };
 }
 
-TCanvas::~TCanvas() { BindDC(nullptr); }
+TCanvas::~TCanvas() {
+    BindDC(nullptr);
+}
 
 HDC TCanvas::Handle() {
     if (!FDC) CreateHandle();
     return FDC;
 }
 
-void TCanvas::SetHandle(HDC DC) { BindDC(DC); }
+void TCanvas::SetHandle(HDC DC) {
+    BindDC(DC);
+}
 
 // Puts the DC's own font back before letting go of it, so that the canvas's font can
 // be deleted while the DC lives on.
@@ -138,7 +142,9 @@ void TCanvas::FillRect(const TRect& Rect) {
     ::FillRect(dc, &r, FBrush.Handle());
 }
 
-TControlCanvas::~TControlCanvas() { FreeHandle(); }
+TControlCanvas::~TControlCanvas() {
+    FreeHandle();
+}
 
 void TControlCanvas::CreateHandle() {
     HWND window = FWindow ? FWindow() : nullptr;

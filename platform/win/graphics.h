@@ -17,7 +17,7 @@
 COLORREF ColorToRGB(TColor Color);
 
 class TFont {
-public:
+  public:
     TFont() = default;
     TFont(const TFont&) = delete;
     TFont& operator=(const TFont&) = delete;
@@ -40,7 +40,7 @@ public:
     // Fired after any change, so that the owner can pass the font on.
     std::function<void()> OnChange;
 
-private:
+  private:
     void Changed(bool HandleStale);
 
     std::wstring FName = L"MS Sans Serif";
@@ -51,7 +51,7 @@ private:
 };
 
 class TBrush {
-public:
+  public:
     TBrush() = default;
     TBrush(const TBrush&) = delete;
     TBrush& operator=(const TBrush&) = delete;
@@ -60,7 +60,7 @@ public:
     void SetColor(TColor Value);
     HBRUSH Handle() const;
 
-private:
+  private:
     TColor FColor = clWhite;
     mutable TBrushHandle FHandle;
 };
@@ -68,7 +68,7 @@ private:
 // Draws on a device context with its font and brush: text is drawn opaquely on the
 // brush colour.
 class TCanvas {
-public:
+  public:
     TCanvas();
     virtual ~TCanvas();
     TCanvas(const TCanvas&) = delete;
@@ -87,11 +87,11 @@ public:
     TEXTMETRICW TextMetrics();
     void FillRect(const TRect& Rect);
 
-protected:
+  protected:
     virtual void CreateHandle() {}
     void BindDC(HDC DC);
 
-private:
+  private:
     void SelectFont();
     void DeselectFont();
 
@@ -103,17 +103,17 @@ private:
 
 // A canvas for a window: without a DC bound it takes one of the window's own.
 class TControlCanvas : public TCanvas {
-public:
+  public:
     explicit TControlCanvas(std::function<HWND()> Window) : FWindow(std::move(Window)) {}
     ~TControlCanvas() override;
     // Gives the window's own DC back; a bound DC is only unbound.
     void FreeHandle();
     void SetHandle(HDC DC) override;
 
-protected:
+  protected:
     void CreateHandle() override;
 
-private:
+  private:
     std::function<HWND()> FWindow;
     HWND FOwnWindow = nullptr;
     HDC FOwnDC = nullptr;

@@ -28,8 +28,8 @@ std::wstring TMemoStrings::Get(int Index) const {
     if (length > 0xFFFF) return FMemo.Text().substr(start, length);
     std::wstring line(std::max(length, 1), L'\0');
     line[0] = static_cast<wchar_t>(length);
-    const int copied = static_cast<int>(
-        Send(FMemo, EM_GETLINE, Index, reinterpret_cast<LPARAM>(line.data())));
+    const int copied =
+        static_cast<int>(Send(FMemo, EM_GETLINE, Index, reinterpret_cast<LPARAM>(line.data())));
     line.resize(copied);
     return line;
 }
@@ -71,11 +71,17 @@ void TMemoStrings::Delete(int Index) {
     Send(FMemo, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(L""));
 }
 
-void TMemoStrings::Clear() { FMemo.Clear(); }
+void TMemoStrings::Clear() {
+    FMemo.Clear();
+}
 
-std::wstring TMemoStrings::Text() const { return FMemo.Text(); }
+std::wstring TMemoStrings::Text() const {
+    return FMemo.Text();
+}
 
-void TMemoStrings::SetText(const std::wstring& Value) { FMemo.SetText(Value); }
+void TMemoStrings::SetText(const std::wstring& Value) {
+    FMemo.SetText(Value);
+}
 
 TMemo::TMemo(TComponent* AOwner)
     : TWinControl(AOwner), FLines(std::make_unique<TMemoStrings>(*this)) {
@@ -98,7 +104,9 @@ void TMemo::CreateParams(TCreateParams& Params) {
 
 // The control's typing limit (30,000 characters under Wine) would refuse every edit
 // of a longer text; lift it at once.
-void TMemo::HandleCreated() { SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0); }
+void TMemo::HandleCreated() {
+    SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+}
 
 // The control decides at creation whether it wraps (only without a horizontal scroll
 // bar), so new scroll bars need a new window.
@@ -132,7 +140,9 @@ void TMemo::SetText(const std::wstring& Value) {
     Change();
 }
 
-int TMemo::GetTextLen() const { return static_cast<int>(Send(*this, WM_GETTEXTLENGTH)); }
+int TMemo::GetTextLen() const {
+    return static_cast<int>(Send(*this, WM_GETTEXTLENGTH));
+}
 
 int TMemo::SelStart() const {
     DWORD start = 0, end = 0;
@@ -140,7 +150,9 @@ int TMemo::SelStart() const {
     return static_cast<int>(start);
 }
 
-void TMemo::SetSelStart(int Value) { Send(*this, EM_SETSEL, Value, Value); }
+void TMemo::SetSelStart(int Value) {
+    Send(*this, EM_SETSEL, Value, Value);
+}
 
 int TMemo::SelLength() const {
     DWORD start = 0, end = 0;
@@ -157,15 +169,25 @@ void TMemo::SetSelText(const std::wstring& Value) {
     Send(*this, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WithCrLfBreaks(Value).c_str()));
 }
 
-bool TMemo::Modified() const { return Send(*this, EM_GETMODIFY) != 0; }
+bool TMemo::Modified() const {
+    return Send(*this, EM_GETMODIFY) != 0;
+}
 
-void TMemo::SetModified(bool Value) { Send(*this, EM_SETMODIFY, Value ? TRUE : FALSE); }
+void TMemo::SetModified(bool Value) {
+    Send(*this, EM_SETMODIFY, Value ? TRUE : FALSE);
+}
 
-bool TMemo::CanUndo() const { return Send(*this, EM_CANUNDO) != 0; }
+bool TMemo::CanUndo() const {
+    return Send(*this, EM_CANUNDO) != 0;
+}
 
-void TMemo::Undo() { Send(*this, EM_UNDO); }
+void TMemo::Undo() {
+    Send(*this, EM_UNDO);
+}
 
-void TMemo::Clear() { SetText(L""); }
+void TMemo::Clear() {
+    SetText(L"");
+}
 
 bool TMemo::CommandNotify(WORD Code) {
     if (Code != EN_CHANGE) return false;

@@ -14,7 +14,7 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 // The memo's lines, read from and written to the control. A final line break adds no
 // empty last line.
 class TMemoStrings : public TStrings {
-public:
+  public:
     explicit TMemoStrings(TMemo& Memo) : FMemo(Memo) {}
     std::wstring ClassName() const override { return L"TMemoStrings"; }
     int Count() const override;
@@ -26,12 +26,12 @@ public:
     std::wstring Text() const override;
     void SetText(const std::wstring& Value) override;
 
-private:
+  private:
     TMemo& FMemo;
 };
 
 class TMemo : public TWinControl {
-public:
+  public:
     explicit TMemo(TComponent* AOwner);
     ~TMemo() override;
 
@@ -64,7 +64,7 @@ public:
     // The control's window, also for const readers.
     HWND Window() const { return const_cast<TMemo*>(this)->Handle(); }
 
-protected:
+  protected:
     void CreateParams(TCreateParams& Params) override;
     void HandleCreated() override;
     void RecreateWnd() override;
@@ -73,7 +73,7 @@ protected:
     // The text changed; fires OnChange.
     virtual void Change();
 
-private:
+  private:
     bool PasteText();
 
     std::unique_ptr<TMemoStrings> FLines;

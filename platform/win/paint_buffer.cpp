@@ -1,6 +1,8 @@
 #include "platform/win/paint_buffer.h"
 
-TPaintBuffer::~TPaintBuffer() { Release(); }
+TPaintBuffer::~TPaintBuffer() {
+    Release();
+}
 
 void TPaintBuffer::Release() {
     if (FDC) {

@@ -6,7 +6,7 @@
 #include "platform/win/win_handles.h"
 
 class TPaintBuffer {
-public:
+  public:
     TPaintBuffer() = default;
     ~TPaintBuffer();
     TPaintBuffer(const TPaintBuffer&) = delete;
@@ -16,7 +16,7 @@ public:
     // bitmap is kept and made anew only when the size changes.
     HDC Prepare(HDC Screen, int Width, int Height);
 
-private:
+  private:
     void Release();
 
     HDC FDC = nullptr;

@@ -6,7 +6,7 @@
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
 class TPanel : public TWinControl {
-public:
+  public:
     explicit TPanel(TComponent* AOwner);
 
     std::wstring ClassName() const override { return L"TPanel"; }
@@ -17,10 +17,10 @@ public:
     int BevelWidth() const { return FBevelWidth; }
     void SetBevelWidth(int Value);
 
-protected:
+  protected:
     LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L) override;
 
-private:
+  private:
     void Paint(HDC DC);
 
     TBevelCut FBevelOuter = bvRaised;

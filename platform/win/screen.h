@@ -7,11 +7,11 @@
 #include <map>
 
 class TScreen {
-public:
+  public:
     HCURSOR Cursor(int Index) const;
     void SetCursor(int Index, HCURSOR Cursor) { FCursors[Index] = Cursor; }
 
-private:
+  private:
     std::map<int, HCURSOR> FCursors;
 };
 

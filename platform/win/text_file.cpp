@@ -59,8 +59,8 @@ void TTextFile::WriteLn(const std::wstring& Line) {
         const int n = WideCharToMultiByte(CP_ACP, 0, Line.data(), static_cast<int>(Line.size()),
                                           nullptr, 0, nullptr, nullptr);
         bytes.resize(n);
-        WideCharToMultiByte(CP_ACP, 0, Line.data(), static_cast<int>(Line.size()), bytes.data(),
-                            n, nullptr, nullptr);
+        WideCharToMultiByte(CP_ACP, 0, Line.data(), static_cast<int>(Line.size()), bytes.data(), n,
+                            nullptr, nullptr);
     }
     bytes += "\r\n";
     DWORD written = 0;

@@ -12,7 +12,7 @@
 bool FileExists(const std::wstring& Name);
 
 class TTextFile {
-public:
+  public:
     TTextFile() = default;
     ~TTextFile() = default;
     TTextFile(const TTextFile&) = delete;
@@ -30,7 +30,7 @@ public:
     void Close();
     bool IsOpen() const { return FFile.Valid(); }
 
-private:
+  private:
     void Open(DWORD Access, DWORD Share, DWORD Disposition);
     [[noreturn]] static void RaiseLastError();
 

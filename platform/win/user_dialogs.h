@@ -7,7 +7,7 @@
 #include <string>
 
 class TUserDialogs {
-public:
+  public:
     virtual ~TUserDialogs() = default;
     // The application's standard error box.
     virtual void ShowErrorBox(HWND Owner, const std::wstring& Caption, const std::wstring& Text);

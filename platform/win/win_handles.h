@@ -8,7 +8,7 @@
 // A GDI object (font, brush, pen, bitmap, region) deleted with DeleteObject.
 template <class H>
 class TGdiHandle {
-public:
+  public:
     TGdiHandle() = default;
     explicit TGdiHandle(H handle) : FHandle(handle) {}
     ~TGdiHandle() { Reset(); }
@@ -32,7 +32,7 @@ public:
         FHandle = handle;
     }
 
-private:
+  private:
     H FHandle = nullptr;
 };
 
@@ -44,7 +44,7 @@ using TRegionHandle = TGdiHandle<HRGN>;
 
 // A window's device context from GetDC, released with ReleaseDC.
 class TWindowDC {
-public:
+  public:
     explicit TWindowDC(HWND window) : FWindow(window), FDC(GetDC(window)) {}
     ~TWindowDC() {
         if (FDC) ReleaseDC(FWindow, FDC);
@@ -53,27 +53,27 @@ public:
     TWindowDC& operator=(const TWindowDC&) = delete;
     HDC Get() const { return FDC; }
 
-private:
+  private:
     HWND FWindow;
     HDC FDC;
 };
 
 // Selects an object into a DC and puts the previous one back.
 class TSelectObject {
-public:
+  public:
     TSelectObject(HDC dc, HGDIOBJ object) : FDC(dc), FOld(SelectObject(dc, object)) {}
     ~TSelectObject() { SelectObject(FDC, FOld); }
     TSelectObject(const TSelectObject&) = delete;
     TSelectObject& operator=(const TSelectObject&) = delete;
 
-private:
+  private:
     HDC FDC;
     HGDIOBJ FOld;
 };
 
 // A kernel handle (file) closed with CloseHandle.
 class TKernelHandle {
-public:
+  public:
     TKernelHandle() = default;
     explicit TKernelHandle(HANDLE handle) : FHandle(handle) {}
     ~TKernelHandle() { Close(); }
@@ -97,6 +97,6 @@ public:
         return CloseHandle(std::exchange(FHandle, INVALID_HANDLE_VALUE)) != 0;
     }
 
-private:
+  private:
     HANDLE FHandle = INVALID_HANDLE_VALUE;
 };

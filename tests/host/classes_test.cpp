@@ -7,7 +7,7 @@
 namespace {
 
 class TNamedItem : public TCollectionItem {
-public:
+  public:
     using TCollectionItem::TCollectionItem;
     void Assign(const TPersistent* Source) override {
         if (auto* s = dynamic_cast<const TNamedItem*>(Source)) {

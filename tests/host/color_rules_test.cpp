@@ -24,7 +24,8 @@ TEST(ColorRule, NewRuleInTheMemoHasItsDefaults) {
     EXPECT_EQ(rule->KeyBegEndLst().Count(), 0);
     EXPECT_EQ(rule->KeyLineEndLst().Count(), 0);
     EXPECT_TRUE(rule->KeyString().empty());
-    for (int slot = 1; slot <= ColorSlotCount; ++slot) EXPECT_EQ(rule->Colors(slot), 0) << slot;
+    for (int slot = 1; slot <= ColorSlotCount; ++slot)
+        EXPECT_EQ(rule->Colors(slot), 0) << slot;
     EXPECT_EQ(rule->Pairs(), nullptr);
     EXPECT_EQ(rule->PairCount(), 0);
     EXPECT_EQ(rule->UpperSize(), 0);

@@ -36,16 +36,17 @@ TStringList ReadList(const fs::path& Path) {
 std::vector<std::wstring> SplitLines(const std::wstring& Text) {
     std::vector<std::wstring> lines;
     std::wstringstream in(Text);
-    for (std::wstring line; std::getline(in, line);) lines.push_back(line);
+    for (std::wstring line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
 std::wstring ColourName(TColor Color) {
     static const std::map<TColor, std::wstring> names = {
-        {clBlack, L"black"}, {clMaroon, L"maroon"}, {clGreen, L"green"}, {clOlive, L"olive"},
-        {clNavy, L"navy"},   {clPurple, L"purple"}, {clTeal, L"teal"},   {clGray, L"gray"},
-        {clSilver, L"silver"}, {clRed, L"red"},     {clLime, L"lime"},   {clYellow, L"yellow"},
-        {clBlue, L"blue"},   {clFuchsia, L"fuchsia"}, {clAqua, L"aqua"}, {clWhite, L"white"},
+        {clBlack, L"black"},   {clMaroon, L"maroon"},   {clGreen, L"green"}, {clOlive, L"olive"},
+        {clNavy, L"navy"},     {clPurple, L"purple"},   {clTeal, L"teal"},   {clGray, L"gray"},
+        {clSilver, L"silver"}, {clRed, L"red"},         {clLime, L"lime"},   {clYellow, L"yellow"},
+        {clBlue, L"blue"},     {clFuchsia, L"fuchsia"}, {clAqua, L"aqua"},   {clWhite, L"white"},
     };
     const auto it = names.find(Color);
     if (it != names.end()) return it->second;
@@ -57,7 +58,7 @@ std::wstring ColourName(TColor Color) {
 // The memo with the sample's rules: its keywords as the editor sets them up, then its
 // begin/end pairs and line-end keys above them.
 class TSample {
-public:
+  public:
     explicit TSample(const fs::path& Base) {
         TColorRule* words = FMemo.ColorRules().Add();
         words->SetKeyDrawingType(dtKeyShow);
@@ -105,19 +106,21 @@ public:
         for (const TDrawCall& call : calls) {
             std::wstring& line = lines.at(call.Y / TFakeEdit::LineHeight);
             const std::size_t column = call.X / TFakeEdit::CharWidth;
-            line.replace(column, call.Text.size(), L"{" + ColourName(call.FontColor) + L"|" + call.Text + L"}");
+            line.replace(column, call.Text.size(),
+                         L"{" + ColourName(call.FontColor) + L"|" + call.Text + L"}");
         }
         return lines;
     }
 
-private:
+  private:
     TFakeEdit FMemo;
     bool FSpansLines = false;
 };
 
 std::wstring Join(const std::vector<std::wstring>& Lines) {
     std::wstring text;
-    for (const std::wstring& line : Lines) text += line + L"\n";
+    for (const std::wstring& line : Lines)
+        text += line + L"\n";
     return text;
 }
 
@@ -126,7 +129,8 @@ void Check(const fs::path& Sample) {
     const std::vector<std::wstring> expected = SplitLines(ReadText(expectedPath));
     std::vector<std::wstring> source = SplitLines(ReadText(Sample));
     std::wstring crlf;
-    for (const std::wstring& line : source) crlf += line + L"\r\n";
+    for (const std::wstring& line : source)
+        crlf += line + L"\r\n";
 
     TSample sample(Sample);
     const std::vector<std::wstring> whole = sample.Colour(crlf);

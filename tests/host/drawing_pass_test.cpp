@@ -15,7 +15,7 @@ constexpr TColor W = TFakeEdit::BackColor;  // the memo's own colour: brush and 
 
 // A memo whose rules mark words through OnDraw, as an application would.
 class Pass : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         memo.SetColorLimMax(64);
         memo.OnDraw = [this](TObject* Sender, const wchar_t* FromPos, std::span<TKeyDescr> A,
@@ -25,8 +25,8 @@ protected:
                 for (std::size_t at = text.find(word); at != std::wstring_view::npos;
                      at = text.find(word, at + word.size())) {
                     if (ItemsCount == static_cast<int>(A.size())) return;
-                    A[ItemsCount++] = TKeyDescr{static_cast<int>(at),
-                                                static_cast<int>(at + word.size() - 1), color, 0, 0};
+                    A[ItemsCount++] = TKeyDescr{
+                        static_cast<int>(at), static_cast<int>(at + word.size() - 1), color, 0, 0};
                 }
             }
         };
@@ -79,21 +79,24 @@ TEST_F(Pass, HigherPriorityWinsAndAtEqualPriorityTheLaterRule) {
     Mark(inner, L"cd", clRed);
     EXPECT_EQ(Draw(L"abcdef"), (std::vector<TDrawCall>{Drawn(0, 0, L"abcdef", clBlue)}));
     inner->SetZOrder(2);
-    EXPECT_EQ(Draw(L"abcdef"), (std::vector<TDrawCall>{Drawn(0, 0, L"ab", clBlue), Drawn(2, 0, L"cd", clRed),
-                                                      Drawn(4, 0, L"ef", clBlue)}));
+    EXPECT_EQ(Draw(L"abcdef"),
+              (std::vector<TDrawCall>{Drawn(0, 0, L"ab", clBlue), Drawn(2, 0, L"cd", clRed),
+                                      Drawn(4, 0, L"ef", clBlue)}));
 }
 
 TEST_F(Pass, SelectedTextKeepsTheControlsColoursAndKeysKeepTheirsToItsEdges) {
     Mark(AddRule(1), L"abcdef", clBlue);
     memo.SetSel(2, 2);
-    EXPECT_EQ(Draw(L"abcdef"), (std::vector<TDrawCall>{Drawn(0, 0, L"ab", clBlue), Drawn(4, 0, L"ef", clBlue)}));
+    EXPECT_EQ(Draw(L"abcdef"),
+              (std::vector<TDrawCall>{Drawn(0, 0, L"ab", clBlue), Drawn(4, 0, L"ef", clBlue)}));
 }
 
 TEST_F(Pass, TabsAreNeverOverdrawnWhenTheControlWantsThem) {
     Mark(AddRule(1), L"a\tb", clGreen);
     EXPECT_EQ(Draw(L"a\tb"), (std::vector<TDrawCall>{Drawn(0, 0, L"a\tb", clGreen)}));
     memo.SetWantTabs(true);
-    EXPECT_EQ(Draw(L"a\tb"), (std::vector<TDrawCall>{Drawn(0, 0, L"a", clGreen), Drawn(2, 0, L"b", clGreen)}));
+    EXPECT_EQ(Draw(L"a\tb"),
+              (std::vector<TDrawCall>{Drawn(0, 0, L"a", clGreen), Drawn(2, 0, L"b", clGreen)}));
 }
 
 TEST_F(Pass, ALineCutByTheBottomStaysPlain) {
@@ -120,13 +123,15 @@ TEST_F(Pass, KeyMaxHeightScansLinesAboveTheWindow) {
 TEST_F(Pass, OneLineDrawsOnlyTheCaretsLine) {
     Mark(AddRule(1), L"key", clRed);
     memo.SetSel(6, 0);
-    EXPECT_EQ(Draw(L"key\r\nkey\r\nkey", true), (std::vector<TDrawCall>{Drawn(0, 1, L"key", clRed)}));
+    EXPECT_EQ(Draw(L"key\r\nkey\r\nkey", true),
+              (std::vector<TDrawCall>{Drawn(0, 1, L"key", clRed)}));
 }
 
 TEST_F(Pass, ARunEndingWithItsLineBreakIsDrawnWithoutIt) {
     Mark(AddRule(1), L"key\r\n", clRed);
     Mark(AddRule(1), L"z", clBlue);
-    EXPECT_EQ(Draw(L"key\r\nz"), (std::vector<TDrawCall>{Drawn(0, 0, L"key", clRed), Drawn(0, 1, L"z", clBlue)}));
+    EXPECT_EQ(Draw(L"key\r\nz"),
+              (std::vector<TDrawCall>{Drawn(0, 0, L"key", clRed), Drawn(0, 1, L"z", clBlue)}));
 }
 
 TEST_F(Pass, HotSpotMarkersAreBlocksAndTheTextBetweenThemIsUnderlined) {
@@ -154,20 +159,23 @@ TEST_F(Pass, AnUnclosedHotSpotColoursNothingAndKeepsTheKeysBeforeIt) {
 TEST_F(Pass, AHotSpotAcrossALineBreakIsDrawnAsPlainPieces) {
     memo.HotSpot().SetActive(true);
     memo.HotSpot().SetMarkerColor(clYellow);
-    EXPECT_EQ(Draw(L"\x1e" L"ab\r\ncd\x1f"), (std::vector<TDrawCall>{
-                                                 TDrawCall{0, 0, L"\x1e", clYellow, clYellow, false},
-                                                 TDrawCall{8, 0, L"ab", clBlue, W, false},
-                                                 TDrawCall{0, 16, L"cd", clBlue, W, false},
-                                                 TDrawCall{16, 16, L"\x1f", clYellow, clYellow, false},
-                                             }));
+    EXPECT_EQ(Draw(L"\x1e"
+                   L"ab\r\ncd\x1f"),
+              (std::vector<TDrawCall>{
+                  TDrawCall{0, 0, L"\x1e", clYellow, clYellow, false},
+                  TDrawCall{8, 0, L"ab", clBlue, W, false},
+                  TDrawCall{0, 16, L"cd", clBlue, W, false},
+                  TDrawCall{16, 16, L"\x1f", clYellow, clYellow, false},
+              }));
 }
 
 TEST_F(Pass, TheCaretLineKeyOfRedrawAlwaysRepaintsTheLineUpToTheCaret) {
     memo.SetRedrawAlways(true);
     Mark(AddRule(1), L"key", clRed);
     memo.SetSel(7, 0);
-    EXPECT_EQ(Draw(L"x\r\nab key"), (std::vector<TDrawCall>{Drawn(0, 1, L"ab ", TFakeEdit::FontColor),
-                                                           Drawn(3, 1, L"key", clRed)}));
+    EXPECT_EQ(Draw(L"x\r\nab key"),
+              (std::vector<TDrawCall>{Drawn(0, 1, L"ab ", TFakeEdit::FontColor),
+                                      Drawn(3, 1, L"key", clRed)}));
 }
 
 TEST_F(Pass, RunsOnlyWhenItCanColourAnything) {
@@ -187,7 +195,8 @@ TEST_F(Pass, TheTextBufferGrowsWithTheSpanOnly) {
     Draw(std::wstring(2046, L'x'));
     EXPECT_EQ(memo.TextBufSize(), 2046 + 1024);
     std::wstring big;
-    for (int i = 0; i < 5000; ++i) big += L"a long document line\r\n";
+    for (int i = 0; i < 5000; ++i)
+        big += L"a long document line\r\n";
     Draw(big);
     EXPECT_LT(memo.TextBufSize(), 4096) << "only the visible lines are copied";
 }
@@ -195,7 +204,8 @@ TEST_F(Pass, TheTextBufferGrowsWithTheSpanOnly) {
 TEST_F(Pass, ASelectAllInABigDocumentMapsOnlyTheVisibleLines) {
     Mark(AddRule(1), L"key", clRed);
     std::wstring big;
-    for (int i = 0; i < 100000; ++i) big += L"key line\r\n";
+    for (int i = 0; i < 100000; ++i)
+        big += L"key line\r\n";
     memo.SetSel(0, static_cast<int>(big.size()));
     EXPECT_TRUE(Draw(big).empty());
     EXPECT_LT(memo.ColorMapSize(), 1000);
@@ -208,7 +218,10 @@ TEST_F(Pass, InSteadyStateAPassAllocatesNothing) {
     memo.SetWantTabs(true);
     memo.SetRedrawAlways(true);
     std::wstring text;
-    for (int i = 0; i < 40; ++i) text += L"\tkey \x1e" L"spot\x1f key line\r\n";
+    for (int i = 0; i < 40; ++i)
+        text +=
+            L"\tkey \x1e"
+            L"spot\x1f key line\r\n";
     memo.SetSel(20, 30);
     memo.SetText(text);
     memo.Canvas.Record = false;

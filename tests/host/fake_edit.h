@@ -21,7 +21,7 @@ struct TDrawCall {
 };
 
 class TRecordingCanvas : public TKeyCanvas {
-public:
+  public:
     int CharHeight() override { return Height; }
     void TakeMemoFont() override {
         ++FontsTaken;
@@ -46,14 +46,14 @@ public:
     bool Record = true;  // off: only counts, so that the canvas itself allocates nothing
     std::vector<TDrawCall> Calls;
 
-private:
+  private:
     TColor FFontColor = clBlack;
     TColor FBrushColor = clWhite;
     TFontStyles FStyle;
 };
 
 class TFakeEdit : public TColorMemoCore {
-public:
+  public:
     static constexpr int CharWidth = 8;
     static constexpr int LineHeight = 16;
     static constexpr TColor FontColor = clBlack;
@@ -71,7 +71,8 @@ public:
         FText = Text;
         FStarts.assign(1, 0);
         for (std::size_t i = 0; i + 1 < FText.size(); ++i) {
-            if (FText[i] == L'\r' && FText[i + 1] == L'\n') FStarts.push_back(static_cast<int>(i + 2));
+            if (FText[i] == L'\r' && FText[i + 1] == L'\n')
+                FStarts.push_back(static_cast<int>(i + 2));
         }
     }
     const std::wstring& Text() const { return FText; }
@@ -98,7 +99,7 @@ public:
     int CaretShows = 0;
     int Passes = 0;
 
-protected:
+  protected:
     TKeyCanvas& KeyCanvas() override { return Canvas; }
     int EditTextLength() const override { return static_cast<int>(FText.size()); }
     void EditGetTextRange(int Start, int Length, wchar_t* Buffer) const override {
@@ -124,7 +125,8 @@ protected:
         return Pack(x, y);
     }
     std::uint32_t EditCharFromPos(int X, int Y) const override {
-        const int line = std::clamp(FFirstVisible + Y / LineHeight, 0, static_cast<int>(FStarts.size()) - 1);
+        const int line =
+            std::clamp(FFirstVisible + Y / LineHeight, 0, static_cast<int>(FStarts.size()) - 1);
         const int index = std::min(FStarts[line] + X / CharWidth, LineEnd(line));
         return Pack(index, line);
     }
@@ -155,7 +157,7 @@ protected:
     TColor EditColor() const override { return BackColor; }
     void EditBeginPass() override { ++Passes; }
 
-private:
+  private:
     static std::uint32_t Pack(int Low, int High) {
         return static_cast<std::uint16_t>(Low) |
                static_cast<std::uint32_t>(static_cast<std::uint16_t>(High)) << 16;

@@ -14,7 +14,8 @@ std::vector<uint8_t> ReadCursorFile() {
 
 uint32_t Le(const std::vector<uint8_t>& d, size_t at, int bytes) {
     uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | d.at(at + i);
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | d.at(at + i);
     return v;
 }
 
@@ -22,7 +23,7 @@ uint32_t Le(const std::vector<uint8_t>& d, size_t at, int bytes) {
 enum class Px { Transparent, Black, White };
 
 class HandCursor : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         data = ReadCursorFile();
         ASSERT_GE(data.size(), 22u) << "resources/hand.cur missing or truncated";
@@ -73,14 +74,16 @@ TEST_F(HandCursor, HotSpotIsOnTheTipOfAnOutlinedWhiteHand) {
 
     EXPECT_NE(Pixel(13, 9), Px::Transparent);
     int top = 0;
-    while (top < 32 && Pixel(13, top) == Px::Transparent) ++top;
+    while (top < 32 && Pixel(13, top) == Px::Transparent)
+        ++top;
     EXPECT_LE(top, 9);
     EXPECT_GE(top, 8);  // the tip itself, not some stray pixel far above it
     EXPECT_EQ(Pixel(13, top), Px::Black);
 
     int counts[3] = {};
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) ++counts[static_cast<int>(Pixel(x, y))];
+        for (int x = 0; x < 32; ++x)
+            ++counts[static_cast<int>(Pixel(x, y))];
     EXPECT_GT(counts[static_cast<int>(Px::Transparent)], 0);
     EXPECT_GT(counts[static_cast<int>(Px::Black)], 0);
     EXPECT_GT(counts[static_cast<int>(Px::White)], 0);

@@ -24,26 +24,28 @@ struct ClickCase {
 
 TEST(HotSpotText, ThePointerAndTheClickFollowTheMarkers) {
     const ClickCase cases[] = {
-        {L"go [here] now", 4, L"here"},   // the h
-        {L"go [here] now", 6, L"here"},   // the r
-        {L"go [here] now", 8, L"here"},   // the end marker itself
-        {L"go [here] now", 0, {}},        // 'go '
-        {L"go [here] now", 3, {}},        // the begin marker
-        {L"go [here] now", 10, {}},       // ' now'
-        {L"go [here] now", 13, {}},       // right of the line's end
-        {L"[abc]xyz]", 6, L"abc]xyz"},    // end markers passed over stay
-        {L"here] now", 2, L"here"},       // the begin marker stood on an earlier line
-        {L"[]", 1, L""},                  // markers side by side
+        {L"go [here] now", 4, L"here"},  // the h
+        {L"go [here] now", 6, L"here"},  // the r
+        {L"go [here] now", 8, L"here"},  // the end marker itself
+        {L"go [here] now", 0, {}},       // 'go '
+        {L"go [here] now", 3, {}},       // the begin marker
+        {L"go [here] now", 10, {}},      // ' now'
+        {L"go [here] now", 13, {}},      // right of the line's end
+        {L"[abc]xyz]", 6, L"abc]xyz"},   // end markers passed over stay
+        {L"here] now", 2, L"here"},      // the begin marker stood on an earlier line
+        {L"[]", 1, L""},                 // markers side by side
         {L"abc", 1, {}},
     };
     for (const ClickCase& c : cases) {
         const std::wstring line = Line(c.line);
         const std::optional<std::wstring> expected =
             c.text ? std::optional<std::wstring>(Line(*c.text)) : std::nullopt;
-        EXPECT_EQ(HotSpotClickText(line, c.column, B, E), expected) << "column " << c.column << " of "
-                                                                  << testing::PrintToString(std::wstring(c.line));
-        EXPECT_EQ(IsInsideHotSpot(std::wstring_view(line).substr(std::min<std::size_t>(c.column, line.size())), B, E),
-                  c.text.has_value());
+        EXPECT_EQ(HotSpotClickText(line, c.column, B, E), expected)
+            << "column " << c.column << " of " << testing::PrintToString(std::wstring(c.line));
+        EXPECT_EQ(
+            IsInsideHotSpot(
+                std::wstring_view(line).substr(std::min<std::size_t>(c.column, line.size())), B, E),
+            c.text.has_value());
     }
 }
 

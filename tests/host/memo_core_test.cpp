@@ -7,7 +7,9 @@
 
 namespace {
 
-TKeyDescr Key(int Beg, int End) { return TKeyDescr{Beg, End, clRed, 1, 0}; }
+TKeyDescr Key(int Beg, int End) {
+    return TKeyDescr{Beg, End, clRed, 1, 0};
+}
 
 TEST(KeyList, TakingASlotReusesOrAppends) {
     TKeyDescrList list(100);
@@ -121,23 +123,24 @@ struct ChangeStep {
 
 TEST(Change, OneCharacterMoreOnTheSameLinesRedrawsOneLine) {
     const ChangeStep steps[] = {
-        {L"a", false},              // the first change: nothing remembered yet
-        {L"ab", true},              // a typed character
-        {L"xab", true},             // typed at the start of the line
-        {L"xab\r\n", false},        // Enter: the line count stays, the end does not grow
-        {L"xab\r\nc", false},       // first character of a new line: one more line
-        {L"xab\r\ncd", true},
-        {L"xb\r\ncd", false},       // a deletion
-        {L"xb\r\ncdef", false},     // two characters pasted
-        {L"xbq\r\ncdef", true},     // typed in the middle of the text
+        {L"a", false},         // the first change: nothing remembered yet
+        {L"ab", true},         // a typed character
+        {L"xab", true},        // typed at the start of the line
+        {L"xab\r\n", false},   // Enter: the line count stays, the end does not grow
+        {L"xab\r\nc", false},  // first character of a new line: one more line
+        {L"xab\r\ncd", true},   {L"xb\r\ncd", false},  // a deletion
+        {L"xb\r\ncdef", false},                        // two characters pasted
+        {L"xbq\r\ncdef", true},                        // typed in the middle of the text
     };
     TFakeEdit memo;
     memo.RecordPassesOnly = true;
     for (const ChangeStep& step : steps) {
         memo.DrawCalls.clear();
         memo.SetTextAndChange(step.text);
-        ASSERT_EQ(memo.DrawCalls.size(), 1u) << "after " << ::testing::PrintToString(std::wstring(step.text));
-        EXPECT_EQ(memo.DrawCalls[0], step.oneLine) << ::testing::PrintToString(std::wstring(step.text));
+        ASSERT_EQ(memo.DrawCalls.size(), 1u)
+            << "after " << ::testing::PrintToString(std::wstring(step.text));
+        EXPECT_EQ(memo.DrawCalls[0], step.oneLine)
+            << ::testing::PrintToString(std::wstring(step.text));
     }
 }
 

@@ -21,7 +21,8 @@ TTextReader::TReadFunction FileOf(const std::string& bytes) {
 std::vector<std::string> ReadAll(const std::string& bytes, std::size_t bufferSize) {
     TTextReader reader(FileOf(bytes), bufferSize);
     std::vector<std::string> lines;
-    while (!reader.Eof()) lines.push_back(reader.ReadLn());
+    while (!reader.Eof())
+        lines.push_back(reader.ReadLn());
     return lines;
 }
 
@@ -41,7 +42,10 @@ const LineCase kCases[] = {
     {"CR CR LF is an empty line", "a\r\r\nb", {"a", "", "b"}},
     {"LF before CR stays in the line", "a\n\r\nb", {"a\n", "b"}},
     {"byte 26 ends the file", std::string("a\r\nb\x1a\r\nc\r\n"), {"a", "b"}},
-    {"byte 26 first", std::string("\x1a" "a\r\n"), {}},
+    {"byte 26 first",
+     std::string("\x1a"
+                 "a\r\n"),
+     {}},
     {"empty file", "", {}},
     {"one line end only", "\r\n", {""}},
     {"high bytes pass through", "\xA9;red", {"\xA9;red"}},

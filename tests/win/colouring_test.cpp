@@ -20,8 +20,9 @@ constexpr COLORREF kGreen = RGB(0, 128, 0);
 
 // The pixels of a rectangle of a window as they are on the screen.
 class TScreenPixels {
-public:
-    TScreenPixels(HWND Window, RECT Rect) : FWidth(Rect.right - Rect.left), FHeight(Rect.bottom - Rect.top) {
+  public:
+    TScreenPixels(HWND Window, RECT Rect)
+        : FWidth(Rect.right - Rect.left), FHeight(Rect.bottom - Rect.top) {
         HDC dc = GetDC(Window);
         HDC memory = CreateCompatibleDC(dc);
         HBITMAP bitmap = CreateCompatibleBitmap(dc, FWidth, FHeight);
@@ -43,11 +44,12 @@ public:
     int Count(COLORREF Color) const {
         const DWORD bgr = GetRValue(Color) << 16 | GetGValue(Color) << 8 | GetBValue(Color);
         int n = 0;
-        for (DWORD p : FBits) n += (p & 0xFFFFFF) == bgr;
+        for (DWORD p : FBits)
+            n += (p & 0xFFFFFF) == bgr;
         return n;
     }
 
-private:
+  private:
     int FWidth;
     int FHeight;
     std::vector<DWORD> FBits;
@@ -66,7 +68,7 @@ RECT TextRect(HWND Edit, int Beg, int End, int LineHeight) {
 }
 
 class Colouring : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         form = std::make_unique<TForm>(Application);
         form->SetClientSize(500, 300);
@@ -128,14 +130,16 @@ TEST_F(Colouring, SelectedTextKeepsTheSelectionColours) {
 
 TEST_F(Colouring, APartlyVisibleBottomLineStaysPlain) {
     std::wstring text;
-    for (int i = 0; i < 60; ++i) text += L"<html> line\r\n";
+    for (int i = 0; i < 60; ++i)
+        text += L"<html> line\r\n";
     Show(text);
     RECT client;
     GetClientRect(memo->Handle(), &client);
     const int height = LineHeight();
     int cut = -1;
     for (int line = 0; line < 60; ++line) {
-        const POINT at = PosOf(memo->Handle(), static_cast<int>(SendMessageW(memo->Handle(), EM_LINEINDEX, line, 0)));
+        const POINT at = PosOf(
+            memo->Handle(), static_cast<int>(SendMessageW(memo->Handle(), EM_LINEINDEX, line, 0)));
         if (at.y + height >= client.bottom) {
             cut = line;
             break;
@@ -154,9 +158,11 @@ TEST_F(Colouring, APartlyVisibleBottomLineStaysPlain) {
 
 TEST_F(Colouring, ScrollingRecoloursTheLinesThatComeIntoView) {
     std::wstring text;
-    for (int i = 0; i < 80; ++i) text += i == 30 ? L"<html> here\r\n" : L"plain line\r\n";
+    for (int i = 0; i < 80; ++i)
+        text += i == 30 ? L"<html> here\r\n" : L"plain line\r\n";
     Show(text);
-    for (int i = 0; i < 25; ++i) SendMessageW(memo->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+    for (int i = 0; i < 25; ++i)
+        SendMessageW(memo->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
     PumpMessages();
     ASSERT_EQ(memo->GetFirstVisibleLine(), 25);
     const int start = static_cast<int>(SendMessageW(memo->Handle(), EM_LINEINDEX, 30, 0));
@@ -213,7 +219,8 @@ TEST_F(Colouring, TheLayoutWorkedOutMatchesTheControlsOwnAnswers) {
     layout.Begin(edit, 0);
     const int length = memo->GetTextLen();
     EXPECT_EQ(*layout.PosFromChar(length), 0xFFFFFFFFu);
-    EXPECT_EQ(layout.LineLength(length + 5).value_or(-2), SendMessageW(edit, EM_LINELENGTH, length + 5, 0));
+    EXPECT_EQ(layout.LineLength(length + 5).value_or(-2),
+              SendMessageW(edit, EM_LINELENGTH, length + 5, 0));
     EXPECT_EQ(layout.LineIndex(100000).value_or(-2), -1);
     layout.End();
 }
@@ -243,7 +250,8 @@ TEST_F(Colouring, AHotSpotShowsTheHandAndReportsItsTextOnRelease) {
 
 TEST_F(Colouring, ThePointLocatesCharactersBeyondSixteenBits) {
     std::wstring text;
-    for (int i = 0; i < 70000; ++i) text += L"ab\r\n";
+    for (int i = 0; i < 70000; ++i)
+        text += L"ab\r\n";
     text += L"xyz";
     memo->SetText(text);
     HWND edit = memo->Handle();
@@ -281,7 +289,8 @@ namespace {
 TEST(MainWindowColouring, TypedDefaultKeywordsShowInTheirColours) {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring dir = std::wstring(temp) + L"velmora-typing-" + std::to_wstring(GetTickCount());
+    const std::wstring dir =
+        std::wstring(temp) + L"velmora-typing-" + std::to_wstring(GetTickCount());
     ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
     wchar_t previous[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, previous);
@@ -299,7 +308,8 @@ TEST(MainWindowColouring, TypedDefaultKeywordsShowInTheirColours) {
         }
         const int height = memo.Canvas().TextMetrics().tmHeight;
         EXPECT_GT(TScreenPixels(edit, TextRect(edit, 2, 8, height)).Count(kBlue), 10) << "<html>";
-        EXPECT_GT(TScreenPixels(edit, TextRect(edit, 11, 18, height)).Count(kBlue), 10) << "</BODY>";
+        EXPECT_GT(TScreenPixels(edit, TextRect(edit, 11, 18, height)).Count(kBlue), 10)
+            << "</BODY>";
         const TScreenPixels plain(edit, TextRect(edit, 0, 1, height));
         EXPECT_EQ(plain.Count(kBlue), 0);
         Form1 = nullptr;

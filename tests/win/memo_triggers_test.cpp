@@ -14,7 +14,7 @@
 namespace {
 
 class TRecordingMemo : public TColorMemo {
-public:
+  public:
     using TColorMemo::TColorMemo;
     void DrawKeys(bool OneLine) override {
         Events.push_back(OneLine ? "draw(true)" : "draw(false)");
@@ -26,7 +26,7 @@ public:
     std::vector<bool> PaintedOffScreen;
     bool ThrowOnDraw = false;
 
-protected:
+  protected:
     void PaintWindow(HDC DC) override {
         Events.push_back("paint");
         PaintedOffScreen.push_back(GetObjectType(DC) == OBJ_MEMDC);
@@ -35,7 +35,7 @@ protected:
 };
 
 class MemoTriggers : public testing::Test {
-protected:
+  protected:
     // One shown form for the suite: under Wine without a window manager, hiding a shown
     // window waits two seconds for the X server.
     static void SetUpTestSuite() {
@@ -129,7 +129,8 @@ TEST_F(MemoTriggers, RedrawAlwaysRedrawsEverythingOnEveryChange) {
 
 TEST_F(MemoTriggers, ScrollEventsComeBeforeTheRedraw) {
     std::wstring text;
-    for (int i = 0; i < 200; ++i) text += L"line " + std::to_wstring(i) + std::wstring(80, L'-') + L"\r\n";
+    for (int i = 0; i < 200; ++i)
+        text += L"line " + std::to_wstring(i) + std::wstring(80, L'-') + L"\r\n";
     SetTextQuietly(text);
     TObject* vSender = nullptr;
     TObject* hSender = nullptr;
@@ -169,7 +170,8 @@ TEST_F(MemoTriggers, APaintRunsPaintWindowWithTheCanvasOnThePaintDC) {
     EXPECT_TRUE(std::all_of(memo->PaintedOffScreen.begin(), memo->PaintedOffScreen.end(),
                             [](bool offScreen) { return offScreen; }));
     RECT update;
-    EXPECT_FALSE(GetUpdateRect(memo->Handle(), &update, FALSE)) << "the paint left the window invalid";
+    EXPECT_FALSE(GetUpdateRect(memo->Handle(), &update, FALSE))
+        << "the paint left the window invalid";
 }
 
 TEST_F(MemoTriggers, ASizeChangeDrawsOnlyThroughThePaintItCauses) {
@@ -242,22 +244,23 @@ namespace {
 
 // Holds the given keys down in the thread's keyboard state while it lives.
 class THeldKeys {
-public:
+  public:
     explicit THeldKeys(std::initializer_list<BYTE> Keys) {
         GetKeyboardState(FSaved);
         BYTE state[256];
         memcpy(state, FSaved, sizeof state);
-        for (BYTE key : Keys) state[key] = 0x80;
+        for (BYTE key : Keys)
+            state[key] = 0x80;
         SetKeyboardState(state);
     }
     ~THeldKeys() { SetKeyboardState(FSaved); }
 
-private:
+  private:
     BYTE FSaved[256];
 };
 
 class MemoInput : public MemoTriggers {
-protected:
+  protected:
     void SetUp() override {
         MemoTriggers::SetUp();
         SetTextQuietly(L"one two three\r\nfour five six\r\nseven eight nine");

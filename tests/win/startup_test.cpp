@@ -24,12 +24,13 @@ void WriteBytes(const std::wstring& name, const std::string& bytes) {
 
 std::vector<std::wstring> Entries(const TColorRule& rule) {
     std::vector<std::wstring> entries;
-    for (int i = 0; i < rule.Keywords().Count(); ++i) entries.push_back(rule.Keywords()[i]);
+    for (int i = 0; i < rule.Keywords().Count(); ++i)
+        entries.push_back(rule.Keywords()[i]);
     return entries;
 }
 
 class Startup : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
@@ -81,7 +82,8 @@ TEST_F(Startup, MissingFileIsCreatedWithTheDefaultsAndLoaded) {
 
     ASSERT_EQ(Rules().Count(), 1);
     const TColorRule& rule = *Rules().Items(0);
-    EXPECT_EQ(Entries(rule), std::vector<std::wstring>(DefaultKeywords.begin(), DefaultKeywords.end()));
+    EXPECT_EQ(Entries(rule),
+              std::vector<std::wstring>(DefaultKeywords.begin(), DefaultKeywords.end()));
     EXPECT_EQ(rule.KeyDrawingType(), dtKeyShow);
     EXPECT_EQ(rule.ZOrder(), 1);
     EXPECT_TRUE(rule.PartWord());

@@ -11,7 +11,7 @@
 
 // Stands in for the user: records every box the program shows.
 class TRecordingDialogs : public TUserDialogs {
-public:
+  public:
     TRecordingDialogs() { SetUserDialogs(this); }
     ~TRecordingDialogs() override { SetUserDialogs(nullptr); }
     void ShowErrorBox(HWND, const std::wstring& Caption, const std::wstring& Text) override {
