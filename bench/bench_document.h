@@ -1,8 +1,12 @@
-// The document the benchmarks type into: HTML lines of the kind the editor holds,
+// The document the benchmarks type into, and the rule the editor makes of its default
+// keyword file: HTML lines of the kind the editor holds,
 // repeated to the wanted size, with CR LF line breaks.
 #pragma once
 
 #include <string>
+
+#include "app/default_keywords.h"
+#include "controls/colmemo/color_rules.h"
 
 inline std::wstring BenchDocument(std::size_t Size) {
     static const wchar_t* const kLines[] = {
@@ -18,4 +22,14 @@ inline std::wstring BenchDocument(std::size_t Size) {
         text += L"\r\n";
     }
     return text;
+}
+
+inline void AddEditorRule(TDrawRules& Rules) {
+    TColorRule* rule = Rules.Add();
+    rule->SetKeyDrawingType(dtKeyShow);
+    for (const wchar_t* line : DefaultKeywords)
+        rule->Keywords().Add(line);
+    rule->SetZOrder(1);
+    rule->SetPartWord(true);
+    rule->SetKeyCase(false);
 }

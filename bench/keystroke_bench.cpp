@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/default_keywords.h"
 #include "bench/bench_document.h"
 #include "controls/colmemo/color_memo.h"
 #include "platform/win/application.h"
@@ -58,13 +57,7 @@ int wmain() {
     TColorMemo colour(&form);
     colour.SetScrollBars(ssBoth);
     colour.SetBounds(0, 0, 590, 301);
-    TColorRule* rule = colour.ColorRules().Add();
-    rule->SetKeyDrawingType(dtKeyShow);
-    for (const wchar_t* line : DefaultKeywords)
-        rule->Keywords().Add(line);
-    rule->SetZOrder(1);
-    rule->SetPartWord(true);
-    rule->SetKeyCase(false);
+    AddEditorRule(colour.ColorRules());
 
     TMemo plain(&form);
     plain.SetParent(&form);

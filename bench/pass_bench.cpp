@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/default_keywords.h"
 #include "bench/bench_document.h"
 #include "ratio_reporter.h"
 #include "tests/host/fake_edit.h"
@@ -16,13 +15,7 @@ namespace {
 class TDocumentPass {
   public:
     explicit TDocumentPass(std::size_t Size) {
-        TColorRule* rule = FMemo.ColorRules().Add();
-        rule->SetKeyDrawingType(dtKeyShow);
-        for (const wchar_t* line : DefaultKeywords)
-            rule->Keywords().Add(line);
-        rule->SetZOrder(1);
-        rule->SetPartWord(true);
-        rule->SetKeyCase(false);
+        AddEditorRule(FMemo.ColorRules());
         const std::wstring text = BenchDocument(Size);
         FMemo.SetText(text);
         const int caret = static_cast<int>(text.size()) - 40;
