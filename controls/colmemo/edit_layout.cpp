@@ -37,9 +37,7 @@ TEditLayout::~TEditLayout() {
 // over the letters as the system's dialog units do.
 void TEditLayout::MeasureFont(HWND Edit) {
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(Edit, WM_GETFONT, 0, 0));
-    if (FDC && font == FFont) return;
     if (!FDC) FDC = CreateCompatibleDC(nullptr);
-    FFont = font;
     SelectObject(FDC, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
     TEXTMETRICW tm{};
     GetTextMetricsW(FDC, &tm);
@@ -111,7 +109,9 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     }
 }
 
+// The control's font leaves the measuring DC, so that it can be deleted when it changes.
 void TEditLayout::End() {
+    if (FDC) SelectObject(FDC, GetStockObject(SYSTEM_FONT));
     if (FText) LocalUnlock(FHandle);
     FText = nullptr;
     FHandle = nullptr;

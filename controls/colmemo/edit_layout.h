@@ -48,7 +48,6 @@ class TEditLayout {
     int FAnchorLine = 0;
     int FAnchorX = 0;
     int FAnchorY = 0;
-    HFONT FFont = nullptr;
     int FLineHeight = 0;
     int FTabWidth = 0;
     HDC FDC = nullptr;
