@@ -67,6 +67,14 @@ RECT TextRect(HWND Edit, int Beg, int End, int LineHeight) {
     return RECT{a.x, a.y, b.x, a.y + LineHeight};
 }
 
+// Lets a test release a button without the control's own handling of the message (a
+// right release would open the control's context menu and wait for the user).
+class TProbeMemo : public TColorMemo {
+  public:
+    using TColorMemo::MouseUp;
+    using TColorMemo::TColorMemo;
+};
+
 class Colouring : public testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -77,7 +85,7 @@ class Colouring : public testing::Test {
     static void TearDownTestSuite() { form.reset(); }
 
     void SetUp() override {
-        memo = std::make_unique<TColorMemo>(form.get());
+        memo = std::make_unique<TProbeMemo>(form.get());
         memo->SetScrollBars(ssBoth);
         memo->SetBounds(0, 0, 500, 300);
         TColorRule* rule = memo->ColorRules().Add();
@@ -104,7 +112,7 @@ class Colouring : public testing::Test {
     }
 
     static inline std::unique_ptr<TForm> form;
-    std::unique_ptr<TColorMemo> memo;
+    std::unique_ptr<TProbeMemo> memo;
 };
 
 TEST_F(Colouring, KeywordsReachTheScreenInTheirColours) {
@@ -239,6 +247,9 @@ TEST_F(Colouring, AHotSpotShowsTheHandAndReportsItsTextOnRelease) {
     SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(edit, WM_LBUTTONUP, 0, at);
     EXPECT_EQ(reported, L"here");
+    reported.clear();
+    memo->MouseUp(mbRight, 0, over.x + 2, over.y + 4);
+    EXPECT_EQ(reported, L"here") << "any button's release over the hand reports";
 
     const POINT away = PosOf(edit, 0);
     SendMessageW(edit, WM_MOUSEMOVE, 0, MAKELPARAM(away.x + 2, away.y + 4));
