@@ -216,10 +216,6 @@ void TColorMemo::HotSpotClick(int X, int Y) {
     if (source && OnHotSpotClick) OnHotSpotClick(this, *source);
 }
 
-int TColorMemo::EditTextLength() const {
-    return GetTextLen();
-}
-
 void TColorMemo::EditGetTextRange(int Start, int Length, wchar_t* Buffer) const {
     if (Length <= 0) return;
     if (FLayout.Active()) {
@@ -250,10 +246,6 @@ std::uint32_t TColorMemo::EditPosFromChar(int Index) const {
     return static_cast<std::uint32_t>(Send(EM_POSFROMCHAR, Index));
 }
 
-std::uint32_t TColorMemo::EditCharFromPos(int X, int Y) const {
-    return static_cast<std::uint32_t>(Send(EM_CHARFROMPOS, 0, MAKELPARAM(X, Y)));
-}
-
 int TColorMemo::EditFirstVisibleLine() const {
     return static_cast<int>(Send(EM_GETFIRSTVISIBLELINE));
 }
@@ -271,10 +263,6 @@ int TColorMemo::EditTextEnd() const {
     TLockedEditText locked(Window());
     const std::wstring_view text = locked.Text();
     return static_cast<int>(text.size()) - (text.ends_with(L"\r\n") ? 2 : 0);
-}
-
-std::wstring TColorMemo::EditLineText(int Line) const {
-    return Lines().Get(Line);
 }
 
 int TColorMemo::EditSelStart() const {

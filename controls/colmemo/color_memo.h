@@ -57,17 +57,14 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     void MouseMove(TShiftState Shift, int X, int Y) override;
 
     TKeyCanvas& KeyCanvas() override { return FKeyCanvas; }
-    int EditTextLength() const override;
     void EditGetTextRange(int Start, int Length, wchar_t* Buffer) const override;
     int EditLineIndex(int Line) const override;
     int EditLineLength(int Index) const override;
     int EditLineFromChar(int Index) const override;
     std::uint32_t EditPosFromChar(int Index) const override;
-    std::uint32_t EditCharFromPos(int X, int Y) const override;
     int EditFirstVisibleLine() const override;
     int EditLineCount() const override;
     int EditTextEnd() const override;
-    std::wstring EditLineText(int Line) const override;
     int EditSelStart() const override;
     int EditSelLength() const override;
     TRect EditClientRect() const override;

@@ -9,8 +9,6 @@
 
 class TEditServices {
   public:
-    // Length of the whole text, CR LF counting two.
-    virtual int EditTextLength() const = 0;
     // Copies the Length characters from index Start on (no #0 added).
     virtual void EditGetTextRange(int Start, int Length, wchar_t* Buffer) const = 0;
     // Index of the line's first character; negative for a line past the last (EM_LINEINDEX).
@@ -21,15 +19,11 @@ class TEditServices {
     virtual int EditLineFromChar(int Index) const = 0;
     // EM_POSFROMCHAR's reply: x and y as signed 16-bit values in the low and high word.
     virtual std::uint32_t EditPosFromChar(int Index) const = 0;
-    // EM_CHARFROMPOS's reply: character index and line in the low and high word.
-    virtual std::uint32_t EditCharFromPos(int X, int Y) const = 0;
     virtual int EditFirstVisibleLine() const = 0;
     // Lines.Count: a final line break adds no empty last line.
     virtual int EditLineCount() const = 0;
     // The index just past the last counted line: its start plus its length.
     virtual int EditTextEnd() const = 0;
-    // Lines[Line], without its break.
-    virtual std::wstring EditLineText(int Line) const = 0;
     virtual int EditSelStart() const = 0;
     virtual int EditSelLength() const = 0;
     virtual TRect EditClientRect() const = 0;

@@ -101,7 +101,6 @@ class TFakeEdit : public TColorMemoCore {
 
   protected:
     TKeyCanvas& KeyCanvas() override { return Canvas; }
-    int EditTextLength() const override { return static_cast<int>(FText.size()); }
     void EditGetTextRange(int Start, int Length, wchar_t* Buffer) const override {
         std::copy_n(FText.begin() + Start, Length, Buffer);
     }
@@ -110,7 +109,7 @@ class TFakeEdit : public TColorMemoCore {
         return FStarts[Line];
     }
     int EditLineLength(int Index) const override {
-        const int line = EditLineFromChar(std::min(Index, EditTextLength()));
+        const int line = EditLineFromChar(std::min(Index, static_cast<int>(FText.size())));
         return LineEnd(line) - FStarts[line];
     }
     int EditLineFromChar(int Index) const override {
@@ -124,12 +123,6 @@ class TFakeEdit : public TColorMemoCore {
         const int y = (line - FFirstVisible) * LineHeight;
         return Pack(x, y);
     }
-    std::uint32_t EditCharFromPos(int X, int Y) const override {
-        const int line =
-            std::clamp(FFirstVisible + Y / LineHeight, 0, static_cast<int>(FStarts.size()) - 1);
-        const int index = std::min(FStarts[line] + X / CharWidth, LineEnd(line));
-        return Pack(index, line);
-    }
     int EditFirstVisibleLine() const override { return FFirstVisible; }
     int EditLineCount() const override {
         int count = static_cast<int>(FStarts.size());
@@ -141,9 +134,6 @@ class TFakeEdit : public TColorMemoCore {
         if (lines <= 0) return 0;
         const int lastStart = EditLineIndex(lines - 1);
         return lastStart + EditLineLength(lastStart);
-    }
-    std::wstring EditLineText(int Line) const override {
-        return FText.substr(FStarts[Line], LineEnd(Line) - FStarts[Line]);
     }
     int EditSelStart() const override { return FSelStart; }
     int EditSelLength() const override { return FSelLength; }
