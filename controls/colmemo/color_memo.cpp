@@ -39,7 +39,40 @@ class TEndPaint {
     const PAINTSTRUCT& FPaint;
 };
 
+// Clips a DC to a rectangle and lifts the clip again.
+class TClipToRect {
+  public:
+    TClipToRect(HDC DC, const RECT& Rect) : FDC(DC), FRegion(CreateRectRgnIndirect(&Rect)) {
+        SelectClipRgn(FDC, FRegion.Get());
+    }
+    ~TClipToRect() { SelectClipRgn(FDC, nullptr); }
+    TClipToRect(const TClipToRect&) = delete;
+    TClipToRect& operator=(const TClipToRect&) = delete;
+
+  private:
+    HDC FDC;
+    TRegionHandle FRegion;
+};
+
 }  // namespace
+
+// The memo's canvas draws on a paint DC while this lives.
+class TColorMemo::TPaintBinding {
+  public:
+    TPaintBinding(TColorMemo& Memo, HDC DC) : FMemo(Memo) {
+        FMemo.FCanvas.SetHandle(DC);
+        FMemo.FPainting = true;
+    }
+    ~TPaintBinding() {
+        FMemo.FPainting = false;
+        FMemo.FCanvas.SetHandle(nullptr);
+    }
+    TPaintBinding(const TPaintBinding&) = delete;
+    TPaintBinding& operator=(const TPaintBinding&) = delete;
+
+  private:
+    TColorMemo& FMemo;
+};
 
 int TMemoKeyCanvas::CharHeight() {
     return FCanvas.TextMetrics().tmHeight;
@@ -71,17 +104,8 @@ void TColorMemo::Change() {
 
 void TColorMemo::PaintWindow(HDC DC) {
     DefaultHandler(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-    FCanvas.SetHandle(DC);
-    FPainting = true;
-    try {
-        DrawKeys(false);
-    } catch (...) {
-        FPainting = false;
-        FCanvas.SetHandle(nullptr);
-        throw;
-    }
-    FPainting = false;
-    FCanvas.SetHandle(nullptr);
+    TPaintBinding binding(*this, DC);
+    DrawKeys(false);
 }
 
 // The control and the keys paint into a buffer; the screen gets one copy of it.
@@ -101,17 +125,10 @@ void TColorMemo::PaintHandler(WPARAM W) {
         PaintWindow(dc);
         return;
     }
-    TRegionHandle clip(CreateRectRgnIndirect(&ps.rcPaint));
-    SelectClipRgn(buffer, clip.Get());
-    try {
-        PaintWindow(buffer);
-    } catch (...) {
-        SelectClipRgn(buffer, nullptr);
-        throw;
-    }
+    TClipToRect clip(buffer, ps.rcPaint);
+    PaintWindow(buffer);
     BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
            ps.rcPaint.bottom - ps.rcPaint.top, buffer, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-    SelectClipRgn(buffer, nullptr);
 }
 
 LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {

@@ -79,6 +79,7 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     void EditEndPass() override;
 
   private:
+    class TPaintBinding;
     void PaintHandler(WPARAM W);
     void HotSpotClick(int X, int Y);
     // The hot-spot test at a point: true inside hot-spot text.

@@ -1,4 +1,5 @@
 #include "controls/colmemo/color_rules.h"
+#include "controls/colmemo/key_chars.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,10 +22,6 @@ std::wstring Trim(const std::wstring& s) {
     while (e > b && IsBlankChar(s[e - 1]))
         --e;
     return s.substr(b, e - b);
-}
-
-wchar_t UpCaseChar(wchar_t c) {
-    return (c >= L'a' && c <= L'z') ? c - 32 : c;
 }
 
 std::wstring UpCase(std::wstring s) {

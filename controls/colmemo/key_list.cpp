@@ -1,7 +1,6 @@
 #include "controls/colmemo/key_list.h"
 
-TKeyDescr& TKeyDescrList::TakeSlot(int& Index) {
-    if (Index >= 0 && Index < Count()) return FItems[Index];
+TKeyDescr& TKeyDescrList::Append(int& Index) {
     FItems.push_back(TKeyDescr{KeyEmpty, KeyEmpty, 0, 0, 0});
     if (Index < 0 || Index >= Count()) Index = Count() - 1;
     return FItems[Index];

@@ -37,10 +37,14 @@ class TKeyDescrList {
 
     // The record of slot Index, appended when Index is not below Count; an Index that
     // pointed past the end is moved to the record just appended.
-    TKeyDescr& TakeSlot(int& Index);
+    TKeyDescr& TakeSlot(int& Index) {
+        return Index >= 0 && Index < Count() ? FItems[Index] : Append(Index);
+    }
     // Marks every slot empty.
     void EmptyAll();
 
   private:
+    TKeyDescr& Append(int& Index);
+
     std::vector<TKeyDescr> FItems;
 };

@@ -73,7 +73,7 @@ void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, std::vector<
             const TKeyDescr run{rangeBeg + static_cast<int>(runStart),
                                 rangeBeg + static_cast<int>(j - 1), last.CharColor, last.CharZOrder,
                                 last.CharEvent};
-            (runs < List.Count() ? List[runs] : List.TakeSlot(runs)) = run;
+            List.TakeSlot(runs) = run;
             ++runs;
         }
         runStart = j;

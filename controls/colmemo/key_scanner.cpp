@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "controls/colmemo/color_rules.h"
+#include "controls/colmemo/key_chars.h"
 #include "controls/colmemo/memo_core.h"
 
 namespace {
@@ -12,10 +13,6 @@ namespace {
 // The at sign counts as a letter; so do A to Z and a to z, and nothing else.
 bool IsLetter(wchar_t c) {
     return (c >= 64 && c <= 90) || (c >= 97 && c <= 122);
-}
-
-wchar_t UpCaseChar(wchar_t c) {
-    return (c >= L'a' && c <= L'z') ? c - 32 : c;
 }
 
 // Keys are short: a plain loop beats a call into the library's block compare.
@@ -66,8 +63,7 @@ int TColorRule::ScanKeys(int Index, const wchar_t* Span, int SpanStart, int Span
 }
 
 void TColorRule::PutKey(TKeyDescrList& List, int& Index, const TKeyDescr& Key) {
-    // Reusing a slot needs no call; only a new one goes through TakeSlot.
-    TKeyDescr& slot = Index >= 0 && Index < List.Count() ? List[Index] : List.TakeSlot(Index);
+    TKeyDescr& slot = List.TakeSlot(Index);
     slot = Key;
     if (FMemo != nullptr) FMemo->WidenKeyRange(slot);
     ++Index;
