@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/colmemo/color_memo.h"
+#include "controls/colmemo/win/color_memo.h"
 #include "platform/win/forms.h"
 #include "platform/win/panel.h"
 #include "platform/win/text_file.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/bench_document.h"
-#include "controls/colmemo/color_memo.h"
+#include "controls/colmemo/win/color_memo.h"
 #include "platform/win/application.h"
 #include "platform/win/forms.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "controls/colmemo/color_memo.h"
+#include "controls/colmemo/win/color_memo.h"
 #include "platform/win/forms.h"
 #include "platform/win/screen.h"
 #include "resources/resource.h"

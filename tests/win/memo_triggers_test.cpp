@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/colmemo/color_memo.h"
+#include "controls/colmemo/win/color_memo.h"
 #include "platform/sysutils.h"
 #include "platform/win/forms.h"
 #include "win_test_support.h"

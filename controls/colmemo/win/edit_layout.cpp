@@ -1,4 +1,4 @@
-#include "controls/colmemo/edit_layout.h"
+#include "controls/colmemo/win/edit_layout.h"
 
 #include <algorithm>
 

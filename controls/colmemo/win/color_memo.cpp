@@ -1,4 +1,4 @@
-#include "controls/colmemo/color_memo.h"
+#include "controls/colmemo/win/color_memo.h"
 
 #include "controls/colmemo/hot_spot_text.h"
 #include "platform/win/screen.h"

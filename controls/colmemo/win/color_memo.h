@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/colmemo/edit_layout.h"
+#include "controls/colmemo/win/edit_layout.h"
 #include "controls/colmemo/memo_core.h"
 #include "platform/win/graphics.h"
 #include "platform/win/memo.h"
