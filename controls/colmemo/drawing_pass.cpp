@@ -14,12 +14,6 @@ constexpr std::uint8_t kSelection = 254;
 constexpr std::uint8_t kTab = 255;
 constexpr int kTextBufSlack = 1024;
 
-// EM_POSFROMCHAR's reply: x and y are signed 16-bit values.
-TPoint ReplyPoint(std::uint32_t Reply) {
-    return TPoint{static_cast<std::int16_t>(Reply & 0xFFFF),
-                  static_cast<std::int16_t>(Reply >> 16)};
-}
-
 // Hides the caret and ends the control's pass however the pass ends.
 class TPassScope {
   public:
@@ -120,7 +114,7 @@ TColorMemoCore::TSpan TColorMemoCore::ChooseSpan(bool OneLine, int CharHeight) c
         endPos = -1;
         for (int line = firstLine; line < firstLine + lineCount; ++line) {
             const int start = EditLineIndex(line);
-            const int y = ReplyPoint(EditPosFromChar(start)).Y;
+            const int y = EditPosFromChar(start).Y;
             if (start < 0 || y < 0 || y + CharHeight >= bottom) {
                 endPos = start;
                 break;
@@ -177,23 +171,24 @@ std::wstring_view TColorMemoCore::SpanText(const TSpan& Span, int Beg, int End) 
 // A run across line breaks is drawn line by line as plain text: the rest of its first
 // line, every whole line before the run's last line, then that line up to the run's end.
 void TColorMemoCore::DrawLinePieces(const TSpan& Span, const TKeyDescr& Run, TPoint At, int EndY) {
-    TKeyCanvas& canvas = KeyCanvas();
     int line = EditLineFromChar(Run.KeyBeg);
     int lineStart = EditLineIndex(line);
-    canvas.TextOut(At.X, At.Y,
-                   SpanText(Span, Run.KeyBeg, lineStart + EditLineLength(lineStart) - 1));
+    DrawPiece(Span, At, Run.KeyBeg, lineStart + EditLineLength(lineStart) - 1);
     for (;;) {
         ++line;
         lineStart = EditLineIndex(line);
         if (lineStart < 0) return;
-        const TPoint start = ReplyPoint(EditPosFromChar(lineStart));
+        const TPoint start = EditPosFromChar(lineStart);
         if (start.Y >= EndY) {
-            canvas.TextOut(start.X, start.Y, SpanText(Span, lineStart, Run.KeyEnd));
+            DrawPiece(Span, start, lineStart, Run.KeyEnd);
             return;
         }
-        canvas.TextOut(start.X, start.Y,
-                       SpanText(Span, lineStart, lineStart + EditLineLength(lineStart) - 1));
+        DrawPiece(Span, start, lineStart, lineStart + EditLineLength(lineStart) - 1);
     }
+}
+
+void TColorMemoCore::DrawPiece(const TSpan& Span, TPoint At, int Beg, int End) {
+    if (EditDrawsInPlace(Beg, End)) KeyCanvas().TextOut(At.X, At.Y, SpanText(Span, Beg, End));
 }
 
 void TColorMemoCore::DrawRuns(const TSpan& Span) {
@@ -201,13 +196,15 @@ void TColorMemoCore::DrawRuns(const TSpan& Span) {
     for (int k = 0; k < FKeyList.Count() && FKeyList[k].KeyBeg != KeyEmpty; ++k) {
         const TKeyDescr run = FKeyList[k];
         if (run.KeyBeg < 0) continue;
-        const TPoint at = ReplyPoint(EditPosFromChar(run.KeyBeg));
+        const TPoint at = EditPosFromChar(run.KeyBeg);
         canvas.SetFontColor(run.KeyColor);
         if (run.KeyEnd != KeyEmpty && run.KeyZOrder < kSelection) {
-            const int endY = ReplyPoint(EditPosFromChar(run.KeyEnd)).Y;
+            const int endY = EditPosFromChar(run.KeyEnd).Y;
             std::wstring_view text = SpanText(Span, run.KeyBeg, run.KeyEnd);
             if (endY > at.Y) {
                 DrawLinePieces(Span, run, at, endY);
+            } else if (!EditDrawsInPlace(run.KeyBeg, run.KeyEnd)) {
+                // The control does not show these characters where the key would go.
             } else if (run.KeyEvent != 0 && OnDrawKey) {
                 FRunText.assign(text);
                 const TRect rect{at.X, at.Y, at.X + canvas.TextWidth(text), at.Y + Span.CharHeight};

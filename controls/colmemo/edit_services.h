@@ -17,8 +17,17 @@ class TEditServices {
     virtual int EditLineLength(int Index) const = 0;
     // The line holding Index (EM_LINEFROMCHAR).
     virtual int EditLineFromChar(int Index) const = 0;
-    // EM_POSFROMCHAR's reply: x and y as signed 16-bit values in the low and high word.
-    virtual std::uint32_t EditPosFromChar(int Index) const = 0;
+    // The client position of the character's top-left corner, in full (the control's
+    // own reply wraps at 16 bits); (-1, -1) for an index at or past the end of the text.
+    virtual TPoint EditPosFromChar(int Index) const = 0;
+    // True when the control shows the characters Beg to End of one line left to right
+    // where EditPosFromChar puts them, as the canvas draws them; false where it reorders
+    // them (right-to-left text) or draws no text at all. A key is drawn only over text
+    // that passes.
+    virtual bool EditDrawsInPlace(int Beg, int End) const {
+        (void)Beg, (void)End;
+        return true;
+    }
     virtual int EditFirstVisibleLine() const = 0;
     // Lines.Count: a final line break adds no empty last line.
     virtual int EditLineCount() const = 0;

@@ -116,6 +116,8 @@ class TColorMemoCore : protected TEditServices {
     int GatherKeys(const TSpan& Span, int SelStart, int SelLength);
     void DrawRuns(const TSpan& Span);
     void DrawLinePieces(const TSpan& Span, const TKeyDescr& Run, TPoint At, int EndY);
+    // One line's piece Beg to End of a run, where the control shows it in place.
+    void DrawPiece(const TSpan& Span, TPoint At, int Beg, int End);
     // The run's characters Beg to End from the span, ending at the span's #0.
     std::wstring_view SpanText(const TSpan& Span, int Beg, int End) const;
 

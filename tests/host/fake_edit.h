@@ -116,12 +116,12 @@ class TFakeEdit : public TColorMemoCore {
         auto it = std::upper_bound(FStarts.begin(), FStarts.end(), Index);
         return static_cast<int>(it - FStarts.begin()) - 1;
     }
-    std::uint32_t EditPosFromChar(int Index) const override {
-        if (Index < 0 || Index >= static_cast<int>(FText.size())) return 0xFFFFFFFF;
+    TPoint EditPosFromChar(int Index) const override {
+        if (Index < 0 || Index >= static_cast<int>(FText.size())) return TPoint{-1, -1};
         const int line = EditLineFromChar(Index);
         const int x = (Index - FStarts[line]) * CharWidth;
         const int y = (line - FFirstVisible) * LineHeight;
-        return Pack(x, y);
+        return TPoint{x, y};
     }
     int EditFirstVisibleLine() const override { return FFirstVisible; }
     int EditLineCount() const override {
@@ -148,10 +148,6 @@ class TFakeEdit : public TColorMemoCore {
     void EditBeginPass() override { ++Passes; }
 
   private:
-    static std::uint32_t Pack(int Low, int High) {
-        return static_cast<std::uint16_t>(Low) |
-               static_cast<std::uint32_t>(static_cast<std::uint16_t>(High)) << 16;
-    }
     // Index just past the line's last character, before its break.
     int LineEnd(int Line) const {
         if (Line + 1 < static_cast<int>(FStarts.size())) return FStarts[Line + 1] - 2;

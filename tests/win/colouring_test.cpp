@@ -202,7 +202,8 @@ TEST_F(Colouring, TheLayoutWorkedOutMatchesTheControlsOwnAnswers) {
         for (int i = from; i < to; ++i) {
             if (auto pos = layout.PosFromChar(i)) {
                 ++worked;
-                ASSERT_EQ(*pos, static_cast<DWORD>(SendMessageW(edit, EM_POSFROMCHAR, i, 0)))
+                const POINT reply = PosOf(edit, i);
+                ASSERT_EQ(*pos, (TPoint{reply.x, reply.y}))
                     << "index " << i << ", scrolled sideways " << sideways;
             }
             if (auto line = layout.LineFromChar(i)) {
@@ -226,7 +227,7 @@ TEST_F(Colouring, TheLayoutWorkedOutMatchesTheControlsOwnAnswers) {
     SendMessageW(edit, EM_LINESCROLL, 0, 1000);
     layout.Begin(edit, 0);
     const int length = memo->GetTextLen();
-    EXPECT_EQ(*layout.PosFromChar(length), 0xFFFFFFFFu);
+    EXPECT_EQ(*layout.PosFromChar(length), (TPoint{-1, -1}));
     EXPECT_EQ(layout.LineLength(length + 5).value_or(-2),
               SendMessageW(edit, EM_LINELENGTH, length + 5, 0));
     EXPECT_EQ(layout.LineIndex(100000).value_or(-2), -1);

@@ -258,9 +258,10 @@ int TColorMemo::EditLineFromChar(int Index) const {
     return static_cast<int>(Send(EM_LINEFROMCHAR, Index));
 }
 
-std::uint32_t TColorMemo::EditPosFromChar(int Index) const {
+TPoint TColorMemo::EditPosFromChar(int Index) const {
     if (auto known = FLayout.PosFromChar(Index)) return *known;
-    return static_cast<std::uint32_t>(Send(EM_POSFROMCHAR, Index));
+    const auto reply = static_cast<DWORD>(Send(EM_POSFROMCHAR, Index));
+    return TPoint{static_cast<short>(LOWORD(reply)), static_cast<short>(HIWORD(reply))};
 }
 
 int TColorMemo::EditFirstVisibleLine() const {

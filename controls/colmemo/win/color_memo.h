@@ -61,7 +61,7 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     int EditLineIndex(int Line) const override;
     int EditLineLength(int Index) const override;
     int EditLineFromChar(int Index) const override;
-    std::uint32_t EditPosFromChar(int Index) const override;
+    TPoint EditPosFromChar(int Index) const override;
     int EditFirstVisibleLine() const override;
     int EditLineCount() const override;
     int EditTextEnd() const override;

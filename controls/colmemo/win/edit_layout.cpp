@@ -12,11 +12,6 @@ bool MeasuresLikeTheControl(wchar_t c) {
     return c == L'\t' || (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
 }
 
-std::uint32_t Pack(int X, int Y) {
-    return static_cast<std::uint16_t>(X) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(Y))
-                                               << 16;
-}
-
 }  // namespace
 
 TLockedEditText::TLockedEditText(HWND Edit)
@@ -164,9 +159,9 @@ std::optional<int> TEditLayout::LineFromChar(int Index) const {
     return FFirstKnownLine + known;
 }
 
-std::optional<std::uint32_t> TEditLayout::PosFromChar(int Index) const {
+std::optional<TPoint> TEditLayout::PosFromChar(int Index) const {
     if (!Active()) return std::nullopt;
-    if (Index >= FLength) return 0xFFFFFFFF;
+    if (Index >= FLength) return TPoint{-1, -1};
     if (!FHasAnchor || Index < 0) return std::nullopt;
     const int known = KnownLineOf(Index);
     if (known < 0) return std::nullopt;
@@ -175,12 +170,12 @@ std::optional<std::uint32_t> TEditLayout::PosFromChar(int Index) const {
     const int y = FAnchorY + (line - FAnchorLine) * FLineHeight;
     // The LF of a line break stands at the line's left edge.
     if (Index > start && FText[Index] == L'\n' && FText[Index - 1] == L'\r')
-        return Pack(FAnchorX, y);
+        return TPoint{FAnchorX, y};
     const int count = Index - start;
     if (count > kMeasuredPrefixLimit) return std::nullopt;
     for (int i = start; i < Index; ++i) {
         if (!MeasuresLikeTheControl(FText[i])) return std::nullopt;
     }
     const DWORD extent = GetTabbedTextExtentW(FDC, FText + start, count, 1, &FTabWidth);
-    return Pack(FAnchorX + LOWORD(extent), y);
+    return TPoint{FAnchorX + LOWORD(extent), y};
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics_types.h"
+
 class TEditLayout {
   public:
     TEditLayout() = default;
@@ -29,7 +31,7 @@ class TEditLayout {
     std::optional<int> LineIndex(int Line) const;
     std::optional<int> LineLength(int Index) const;
     std::optional<int> LineFromChar(int Index) const;
-    std::optional<std::uint32_t> PosFromChar(int Index) const;
+    std::optional<TPoint> PosFromChar(int Index) const;
 
   private:
     // The known line that holds Index, or -1.
