@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <ostream>
@@ -15,6 +12,7 @@
 
 #include "controls/colmemo/color_rules.h"
 #include "controls/colmemo/key_resolver.h"
+#include "corpus.h"
 #include "counting_allocator.h"
 #include "fake_edit.h"
 #include "literal_scanner.h"
@@ -491,20 +489,8 @@ TEST_F(KeyScanner, ANeverCompiledPairRuleWritesNothing) {
     EXPECT_EQ(list.Count(), 0);
 }
 
-// Text of a corpus document, its bytes widened one by one.
-std::wstring CorpusSample(const std::string& Name, std::size_t Bytes) {
-    const char* overridden = std::getenv("VELMORA_CORPUS");
-    const std::filesystem::path dir =
-        overridden != nullptr ? overridden : VELMORA_SOURCE_DIR "/../shared/corpus";
-    std::ifstream in(dir / Name, std::ios::binary);
-    std::wstring text;
-    char c;
-    while (text.size() < Bytes && in.get(c))
-        text += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    return text;
-}
-
 TEST(KeyScannerAgainstSweeps, CorpusDocumentsGiveTheSameKeysInTheSameOrder) {
+    SKIP_WITHOUT_CORPUS();
     const std::vector<std::string> documents = {"leaflet_reference-0.7.7_crlf.html",
                                                 "boost-utility_value_init_2002_upper.htm",
                                                 "underscore.js",
@@ -527,7 +513,7 @@ TEST(KeyScannerAgainstSweeps, CorpusDocumentsGiveTheSameKeysInTheSameOrder) {
     int compared = 0;
     for (const std::string& document : documents) {
         const std::wstring text = CorpusSample(document, 6 * 1024);
-        ASSERT_GT(text.size(), 1000u) << document << " not found; set VELMORA_CORPUS";
+        ASSERT_GT(text.size(), 1000u) << document << " not found in " << CorpusDir();
         for (const std::vector<std::wstring>& keywords : keywordSets) {
             for (int flags = 0; flags < 4; ++flags) {
                 TFakeEdit memo;
