@@ -24,8 +24,9 @@ done
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 if [ $need_i386 -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "Adding the i386 architecture (wine32 needs it)..."
   "${sudo[@]}" dpkg --add-architecture i386
 fi
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]} (the package lists are updated first)"
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
