@@ -33,6 +33,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     ColorMemo1->SetScrollBars(ssBoth);
     ColorMemo1->SetParent(Panel1.get());
     ColorMemo1->SetBounds(8, 56, 577, 301);
+    ColorMemo1->SetWantTabs(true);
     EndReading();
 
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };

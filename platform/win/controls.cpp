@@ -9,8 +9,28 @@
 #include "platform/win/screen.h"
 
 namespace {
+
 constexpr UINT_PTR kSubclassId = 1;
+
+bool TakesInput(HWND Window) {
+    const LONG style = GetWindowLongW(Window, GWL_STYLE);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
+
+// The tab stops inside Parent in tab order, with Current among them wherever it is.
+void CollectTabStops(const TWinControl& Parent, const TWinControl* Current,
+                     std::vector<TWinControl*>& TabStops) {
+    for (TControl* child : Parent.Controls()) {
+        auto* control = dynamic_cast<TWinControl*>(child);
+        if (!control || !control->HandleAllocated()) continue;
+        HWND window = control->Handle();
+        const bool tabStop = TakesInput(window) && (GetWindowLongW(window, GWL_STYLE) & WS_TABSTOP);
+        if (control == Current || tabStop) TabStops.push_back(control);
+        if (TakesInput(window)) CollectTabStops(*control, Current, TabStops);
+    }
+}
+
+}  // namespace
 
 TShiftState KeyboardShiftState() {
     TShiftState s = 0;
@@ -394,6 +414,27 @@ std::wstring TWinControl::Caption() const {
 void TWinControl::SetCaption(const std::wstring& Value) {
     FCaption = Value;
     if (FHandle) SetWindowTextW(FHandle, Value.c_str());
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward) {
+    std::vector<TWinControl*> tabStops;
+    CollectTabStops(*this, Current, tabStops);
+    const auto at = std::find(tabStops.begin(), tabStops.end(), Current);
+    if (at == tabStops.end()) {
+        if (tabStops.empty()) return nullptr;
+        return GoForward ? tabStops.front() : tabStops.back();
+    }
+    if (tabStops.size() < 2) return nullptr;
+    const std::size_t count = tabStops.size();
+    const std::size_t index = static_cast<std::size_t>(at - tabStops.begin());
+    return tabStops[(index + (GoForward ? 1 : count - 1)) % count];
+}
+
+bool TWinControl::SelectNext(TWinControl* Current, bool GoForward) {
+    TWinControl* next = FindNextControl(Current, GoForward);
+    if (!next) return false;
+    next->SetFocus();
+    return true;
 }
 
 void TWinControl::Invalidate() {

@@ -121,6 +121,13 @@ class TWinControl : public TControl {
     void SetCaption(const std::wstring& Value);
     void Invalidate();
     void Update();
+    // The control after Current in this control's tab order (before it, unless GoForward),
+    // going round: depth first through the controls in the order they were put on their
+    // parents, taking only shown, enabled windows with WS_TABSTOP. nullptr when there is
+    // no other.
+    TWinControl* FindNextControl(TWinControl* Current, bool GoForward);
+    // Gives that control the focus; false when there is none.
+    bool SelectNext(TWinControl* Current, bool GoForward);
 
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;

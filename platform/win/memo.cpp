@@ -218,15 +218,17 @@ LRESULT TMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     if (Msg == WM_PASTE && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY) && PasteText()) {
         return 0;
     }
-    // Without WantTabs the Tab key moves on to the next control instead of typing a tab.
-    if (!FWantTabs) {
-        if (Msg == WM_CHAR && W == L'\t') return 0;
-        if (Msg == WM_KEYDOWN && W == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
-            HWND root = GetAncestor(Handle(), GA_ROOT);
-            const bool back = GetKeyState(VK_SHIFT) < 0;
-            if (HWND next = GetNextDlgTabItem(root, Handle(), back)) ::SetFocus(next);
-            return 0;
+    // Without WantTabs Tab moves on to the next control instead of typing a tab, and
+    // Ctrl+Tab always does, as in a multi-line edit of a dialog.
+    const bool tabKey = (Msg == WM_KEYDOWN && W == VK_TAB) || (Msg == WM_CHAR && W == L'\t');
+    if (tabKey && (!FWantTabs || GetKeyState(VK_CONTROL) < 0)) {
+        if (Msg == WM_KEYDOWN) {
+            TWinControl* form = this;
+            while (form->Parent())
+                form = form->Parent();
+            form->SelectNext(this, GetKeyState(VK_SHIFT) >= 0);
         }
+        return 0;
     }
     return TWinControl::WndProc(Msg, W, L);
 }
