@@ -1,6 +1,9 @@
 #include "controls/colmemo/win/color_memo.h"
 
+#include <algorithm>
+
 #include "controls/colmemo/hot_spot_text.h"
+#include "controls/colmemo/win/edit_text.h"
 #include "platform/win/screen.h"
 #include "resources/resource.h"
 
@@ -56,23 +59,48 @@ class TClipToRect {
 
 }  // namespace
 
-// The memo's canvas draws on a paint DC while this lives.
+// The memo's canvas draws on a paint DC while this lives; a paint inside another one's
+// pass gives the outer paint its DC back.
 class TColorMemo::TPaintBinding {
   public:
-    TPaintBinding(TColorMemo& Memo, HDC DC) : FMemo(Memo) {
+    TPaintBinding(TColorMemo& Memo, HDC DC)
+        : FMemo(Memo),
+          FOuterDC(Memo.FPainting ? Memo.FCanvas.Handle() : nullptr),
+          FOuterPainting(Memo.FPainting) {
         FMemo.FCanvas.SetHandle(DC);
         FMemo.FPainting = true;
     }
     ~TPaintBinding() {
-        FMemo.FPainting = false;
-        FMemo.FCanvas.SetHandle(nullptr);
+        FMemo.FPainting = FOuterPainting;
+        FMemo.FCanvas.SetHandle(FOuterDC);
     }
     TPaintBinding(const TPaintBinding&) = delete;
     TPaintBinding& operator=(const TPaintBinding&) = delete;
 
   private:
     TColorMemo& FMemo;
+    HDC FOuterDC;
+    bool FOuterPainting;
 };
+
+void TColorMemo::TSavedClip::Save(HDC DC) {
+    Restore();
+    FDC = DC;
+    if (!FDC) return;
+    FRegion = TRegionHandle(CreateRectRgn(0, 0, 0, 0));
+    FHadClip = FRegion.Get() && GetClipRgn(FDC, FRegion.Get()) == 1;
+}
+
+void TColorMemo::TSavedClip::Restore() {
+    if (FDC) SelectClipRgn(FDC, FHadClip ? FRegion.Get() : nullptr);
+    FDC = nullptr;
+    FHadClip = false;
+}
+
+void TMemoKeyCanvas::TextOut(int X, int Y, std::wstring_view Text) {
+    const std::wstring_view part = FMemo.FLayout.VisiblePart(X, Y, Text);
+    if (!part.empty()) FCanvas.TextOut(X, Y, part);
+}
 
 int TMemoKeyCanvas::CharHeight() {
     return FCanvas.TextMetrics().tmHeight;
@@ -234,13 +262,13 @@ void TColorMemo::HotSpotClick(int X, int Y) {
 }
 
 void TColorMemo::EditGetTextRange(int Start, int Length, wchar_t* Buffer) const {
-    if (Length <= 0) return;
-    if (FLayout.Active()) {
-        FLayout.Text().copy(Buffer, Length, Start);
-        return;
-    }
-    TLockedEditText locked(Window());
-    locked.Text().copy(Buffer, Length, Start);
+    if (Length <= 0 || Start < 0) return;
+    if (FLayout.CopyText(Start, Length, Buffer)) return;
+    const TEditText edit(Window());
+    const std::wstring_view text = edit.Text();
+    const std::size_t from = std::min(static_cast<std::size_t>(Start), text.size());
+    const std::size_t copied = text.copy(Buffer, static_cast<std::size_t>(Length), from);
+    std::fill(Buffer + copied, Buffer + Length, L'\0');
 }
 
 int TColorMemo::EditLineIndex(int Line) const {
@@ -261,7 +289,15 @@ int TColorMemo::EditLineFromChar(int Index) const {
 TPoint TColorMemo::EditPosFromChar(int Index) const {
     if (auto known = FLayout.PosFromChar(Index)) return *known;
     const auto reply = static_cast<DWORD>(Send(EM_POSFROMCHAR, Index));
+    if (reply == 0xFFFFFFFF) return TPoint{-1, -1};
+    // A line outside the worked-out ones lies above the visible lines: its number places
+    // it in full, where the reply's 16 bits may have wrapped.
+    if (FLayout.Measures()) return FLayout.PlaceReply(reply, EditLineFromChar(Index));
     return TPoint{static_cast<short>(LOWORD(reply)), static_cast<short>(HIWORD(reply))};
+}
+
+bool TColorMemo::EditDrawsInPlace(int Beg, int End) const {
+    return !FLayout.Active() || FLayout.DrawsInPlace(Beg, End);
 }
 
 int TColorMemo::EditFirstVisibleLine() const {
@@ -272,15 +308,19 @@ int TColorMemo::EditFirstVisibleLine() const {
 // lines do not count.
 int TColorMemo::EditLineCount() const {
     const int lines = static_cast<int>(Send(EM_GETLINECOUNT));
-    TLockedEditText locked(Window());
-    const std::wstring_view text = locked.Text();
-    return text.empty() || text.ends_with(L"\r\n") ? lines - 1 : lines;
+    return LastLineEmpty() ? lines - 1 : lines;
 }
 
 int TColorMemo::EditTextEnd() const {
-    TLockedEditText locked(Window());
-    const std::wstring_view text = locked.Text();
-    return static_cast<int>(text.size()) - (text.ends_with(L"\r\n") ? 2 : 0);
+    const int length = FLayout.Active() ? FLayout.TextLength() : GetTextLen();
+    return length > 0 && LastLineEmpty() ? length - 2 : length;
+}
+
+bool TColorMemo::LastLineEmpty() const {
+    if (auto known = FLayout.LastLineEmpty()) return *known;
+    const TEditText edit(Window());
+    const std::wstring_view text = edit.Text();
+    return text.empty() || text.ends_with(L"\r\n");
 }
 
 int TColorMemo::EditSelStart() const {
@@ -327,14 +367,21 @@ TColor TColorMemo::EditColor() const {
 
 // Outside a paint the pass draws straight onto the window, but not where the control is
 // about to paint anyway: keys drawn there would sit over stale text until it does.
+// Keys are clipped to the formatting rectangle, where the control draws its text: a
+// key that begins left of the visible part would leave its slice in the margin.
 void TColorMemo::EditBeginPass() {
-    if (!FPainting) ExcludeUpdateRgn(FCanvas.Handle(), Handle());
-    int above = 0;
-    if (FColorRules.Count() > 0) above = FColorRules.Items(0)->KeyMaxHeight() - 1;
-    FLayout.Begin(Handle(), above < 0 ? 0 : (above > kMaxLinesAbove ? kMaxLinesAbove : above));
+    HDC dc = FCanvas.Handle();
+    FPassClip.Save(dc);
+    if (!FPainting) ExcludeUpdateRgn(dc, Handle());
+    long long above = 0;
+    if (FColorRules.Count() > 0) above = static_cast<long long>(FColorRules.Items(0)->KeyMaxHeight()) - 1;
+    FLayout.Begin(Handle(), static_cast<int>(std::clamp<long long>(above, 0, kMaxLinesAbove)));
+    const RECT format = FLayout.FormatRect();
+    if (dc) IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
 }
 
 void TColorMemo::EditEndPass() {
+    FPassClip.Restore();
     FLayout.End();
     if (!FPainting) FCanvas.FreeHandle();
 }

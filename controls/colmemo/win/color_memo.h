@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/colmemo/win/edit_layout.h"
 #include "controls/colmemo/memo_core.h"
+#include "controls/colmemo/win/edit_layout.h"
 #include "platform/win/graphics.h"
 #include "platform/win/memo.h"
 #include "platform/win/paint_buffer.h"
@@ -24,7 +24,8 @@ class TMemoKeyCanvas : public TKeyCanvas {
     void SetBrushColor(TColor Color) override { FCanvas.Brush().SetColor(Color); }
     TFontStyles FontStyle() override { return FCanvas.Font().Style(); }
     void SetFontStyle(TFontStyles Style) override { FCanvas.Font().SetStyle(Style); }
-    void TextOut(int X, int Y, std::wstring_view Text) override { FCanvas.TextOut(X, Y, Text); }
+    // Characters far outside the control's formatting rectangle are left out.
+    void TextOut(int X, int Y, std::wstring_view Text) override;
     int TextWidth(std::wstring_view Text) override { return FCanvas.TextWidth(Text); }
     TCanvas* Canvas() override { return &FCanvas; }
 
@@ -62,6 +63,7 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     int EditLineLength(int Index) const override;
     int EditLineFromChar(int Index) const override;
     TPoint EditPosFromChar(int Index) const override;
+    bool EditDrawsInPlace(int Beg, int End) const override;
     int EditFirstVisibleLine() const override;
     int EditLineCount() const override;
     int EditTextEnd() const override;
@@ -79,17 +81,36 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     void EditEndPass() override;
 
   private:
+    friend class TMemoKeyCanvas;
     class TPaintBinding;
+    // A DC's clip region, put back as it was.
+    class TSavedClip {
+      public:
+        TSavedClip() = default;
+        TSavedClip(const TSavedClip&) = delete;
+        TSavedClip& operator=(const TSavedClip&) = delete;
+        void Save(HDC DC);
+        void Restore();
+
+      private:
+        HDC FDC = nullptr;
+        TRegionHandle FRegion;
+        bool FHadClip = false;
+    };
     void PaintHandler(WPARAM W);
     void HotSpotClick(int X, int Y);
     // The hot-spot test at a point: true inside hot-spot text.
     bool OverHotSpot(int X, int Y) const;
     void ShowCursor();
+    // The text is empty or ends with a line break.
+    bool LastLineEmpty() const;
     LRESULT Send(UINT Msg, WPARAM W = 0, LPARAM L = 0) const;
 
     TControlCanvas FCanvas;
     TMemoKeyCanvas FKeyCanvas{*this, FCanvas};
-    TEditLayout FLayout;
+    // Worked out anew by every pass, asked by the pass's const services.
+    mutable TEditLayout FLayout;
+    TSavedClip FPassClip;
     TPaintBuffer FPaintBuffer;
     bool FPainting = false;
 };

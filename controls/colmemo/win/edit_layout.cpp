@@ -1,39 +1,41 @@
 #include "controls/colmemo/win/edit_layout.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "controls/colmemo/win/edit_text.h"
 
 namespace {
 
-// Lines longer than this, or with characters the control may draw with another font,
-// are left to the control's own measuring.
-constexpr int kMeasuredPrefixLimit = 2000;
+// Characters this far outside the formatting rectangle are not drawn at all; the slack
+// covers glyphs that reach past their cells.
+constexpr int kDrawSlack = 64;
+// The first characters of a line, among which one of some width is looked for.
+constexpr int kProbeColumns = 16;
 
-bool MeasuresLikeTheControl(wchar_t c) {
-    return c == L'\t' || (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
+bool IsLineBreakAt(std::wstring_view Text, std::size_t At) {
+    return At + 1 < Text.size() && Text[At] == L'\r' && Text[At + 1] == L'\n';
+}
+
+// The value that has the 16 bits of Reply and lies nearest to Near.
+int Unwrap16(DWORD Reply, int Near) {
+    const auto low = static_cast<std::uint16_t>(LOWORD(Reply));
+    return Near + static_cast<std::int16_t>(static_cast<std::uint16_t>(low - Near));
 }
 
 }  // namespace
-
-TLockedEditText::TLockedEditText(HWND Edit)
-    : FHandle(reinterpret_cast<HLOCAL>(SendMessageW(Edit, EM_GETHANDLE, 0, 0))),
-      FText(FHandle ? static_cast<const wchar_t*>(LocalLock(FHandle)) : nullptr),
-      FLength(FText ? static_cast<int>(SendMessageW(Edit, WM_GETTEXTLENGTH, 0, 0)) : 0) {}
-
-TLockedEditText::~TLockedEditText() {
-    if (FText) LocalUnlock(FHandle);
-}
 
 TEditLayout::~TEditLayout() {
     End();
     if (FDC) DeleteDC(FDC);
 }
 
-// The control spaces tabs eight average character widths apart, the average taken
-// over the letters as the system's dialog units do.
-void TEditLayout::MeasureFont(HWND Edit) {
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(Edit, WM_GETFONT, 0, 0));
+// The control spaces tabs eight average character widths apart, the average taken over
+// the letters as the system's dialog units do.
+void TEditLayout::MeasureFont() {
+    FFont = reinterpret_cast<HFONT>(SendMessageW(FEdit, WM_GETFONT, 0, 0));
     if (!FDC) FDC = CreateCompatibleDC(nullptr);
-    SelectObject(FDC, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    SelectObject(FDC, FFont ? static_cast<HGDIOBJ>(FFont) : GetStockObject(SYSTEM_FONT));
     TEXTMETRICW tm{};
     GetTextMetricsW(FDC, &tm);
     FLineHeight = tm.tmHeight;
@@ -41,141 +43,245 @@ void TEditLayout::MeasureFont(HWND Edit) {
     SIZE size{};
     GetTextExtentPoint32W(FDC, kLetters, 52, &size);
     FTabWidth = 8 * ((size.cx / 26 + 1) / 2);
+    // The control places these characters side by side at their own widths; others it
+    // may draw with a linked font, so it is asked about them.
+    FWidths.fill(-1);
+    if (!GetCharWidth32W(FDC, 0x20, 0x7E, &FWidths[0x20]) ||
+        !GetCharWidth32W(FDC, 0xA0, 0xFF, &FWidths[0xA0])) {
+        FWidths.fill(-1);
+    }
+}
+
+int TEditLayout::CharWidth(wchar_t C) const {
+    return C < FWidths.size() ? FWidths[C] : -1;
 }
 
 void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     End();
     FEdit = Edit;
-    FHandle = reinterpret_cast<HLOCAL>(SendMessageW(Edit, EM_GETHANDLE, 0, 0));
-    if (!FHandle) return;
-    FText = static_cast<const wchar_t*>(LocalLock(FHandle));
-    if (!FText) return;
-    FLength = static_cast<int>(SendMessageW(Edit, WM_GETTEXTLENGTH, 0, 0));
-    MeasureFont(Edit);
+    const auto style = GetWindowLongPtrW(Edit, GWL_STYLE);
+    FMeasures = (style & (WS_HSCROLL | ES_AUTOHSCROLL)) != 0;
+    SendMessageW(Edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&FFormat));
+    MeasureFont();
 
-    const int first = static_cast<int>(SendMessageW(Edit, EM_GETFIRSTVISIBLELINE, 0, 0));
-    const int firstStart = static_cast<int>(SendMessageW(Edit, EM_LINEINDEX, first, 0));
+    FFirstVisibleLine = static_cast<int>(SendMessageW(Edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const int firstStart = static_cast<int>(SendMessageW(Edit, EM_LINEINDEX, FFirstVisibleLine, 0));
     RECT client{};
     GetClientRect(Edit, &client);
     const int linesBelow = (FLineHeight > 0 ? client.bottom / FLineHeight : 0) + 2;
 
-    // Walk back LinesAbove line starts, then forward over the visible lines. A lone LF
-    // would break a line in the control where this count does not: then the control
-    // answers everything itself.
-    int start = firstStart;
-    int above = 0;
-    while (above < LinesAbove && start >= 2 && FText[start - 1] == L'\n' &&
-           FText[start - 2] == L'\r') {
-        int p = start - 2;
-        while (p > 0 && !(FText[p - 1] == L'\n' && p >= 2 && FText[p - 2] == L'\r'))
+    const TEditText edit(Edit);
+    const std::wstring_view text = edit.Text();
+    FLength = static_cast<int>(text.size());
+    if (firstStart < 0 || firstStart > FLength) {
+        FMeasures = false;
+        return;
+    }
+    // Back to the start of the line (a wrapping control's first visible line may start
+    // inside one), then LinesAbove lines further up.
+    const auto lineStartBefore = [&](std::size_t p) {
+        while (p >= 2 && !(text[p - 1] == L'\n' && text[p - 2] == L'\r'))
             --p;
-        start = p;
+        return p < 2 ? std::size_t{0} : p;
+    };
+    std::size_t start = lineStartBefore(static_cast<std::size_t>(firstStart));
+    if (FMeasures && static_cast<int>(start) != firstStart) FMeasures = false;
+    int above = 0;
+    while (above < LinesAbove && start >= 2) {
+        start = lineStartBefore(start - 2);
         ++above;
     }
-    FFirstKnownLine = first - above;
-    FStarts.clear();
-    FStarts.push_back(start);
-    const int lastKnown = first + linesBelow;
-    int p = start;
-    for (; p < FLength; ++p) {
-        if (FText[p] == L'\n' && (p == 0 || FText[p - 1] != L'\r')) {
-            End();
-            return;
-        }
-        if (FText[p] == L'\r' && p + 1 < FLength && FText[p + 1] == L'\n') {
-            if (FFirstKnownLine + static_cast<int>(FStarts.size()) > lastKnown) break;
-            FStarts.push_back(p + 2);
-            ++p;
-        }
-    }
-    FKnownToEnd = p >= FLength;
+    FFirstKnownLine = FFirstVisibleLine - above;
 
-    // Every line starts where the first one does, scrolled sideways alike; asking for
-    // the first character is cheap, unlike any character further down. The first
-    // visible line stands at the top of the formatting rectangle.
-    FHasAnchor = firstStart >= 0 && firstStart < FLength;
-    if (FHasAnchor) {
-        FAnchorLine = first;
-        const DWORD origin = static_cast<DWORD>(SendMessageW(Edit, EM_POSFROMCHAR, 0, 0));
-        RECT format{};
-        SendMessageW(Edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-        FAnchorX = static_cast<short>(LOWORD(origin));
-        FAnchorY = format.top;
+    // Forward over the known lines. A lone LF breaks a line in the control where this
+    // count does not: then the control answers for the lines itself.
+    const int wanted = above + 1 + linesBelow;
+    std::size_t p = start;
+    std::size_t lineStart = start;
+    for (;;) {
+        if (p >= text.size()) {
+            FLines.push_back(TKnownLine{static_cast<int>(lineStart), static_cast<int>(p - lineStart)});
+            FKnownToEnd = true;
+            break;
+        }
+        if (text[p] == L'\n' && (p == 0 || text[p - 1] != L'\r')) FMeasures = false;
+        if (IsLineBreakAt(text, p)) {
+            FLines.push_back(TKnownLine{static_cast<int>(lineStart), static_cast<int>(p - lineStart)});
+            p += 2;
+            lineStart = p;
+            if (static_cast<int>(FLines.size()) >= wanted) break;
+            continue;
+        }
+        ++p;
+    }
+    FTextStart = static_cast<int>(start);
+    FText.assign(text.substr(start, p - start));
+    FindLineLeft();
+}
+
+// Every line starts where the others do, scrolled sideways alike. The scroll position
+// tells it in full; the control's answer for the start of a line it has shaped is exact
+// in its 16 bits.
+void TEditLayout::FindLineLeft() {
+    SCROLLINFO scroll{};
+    scroll.cbSize = sizeof scroll;
+    scroll.fMask = SIF_POS;
+    const int offset = FMeasures && GetScrollInfo(FEdit, SB_HORZ, &scroll) ? scroll.nPos : 0;
+    FLineLeft = FFormat.left - offset;
+    if (!FMeasures) return;
+    const int visible = FFirstVisibleLine - FFirstKnownLine;
+    for (std::size_t k = static_cast<std::size_t>(visible); k < FLines.size(); ++k) {
+        if (FLines[k].Length >= TDrawnLines::kAlwaysShapedLength) continue;
+        if (FLines[k].Start >= FLength) break;
+        const auto reply = static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, FLines[k].Start, 0));
+        FLineLeft = Unwrap16(reply, FLineLeft);
+        break;
     }
 }
 
 // The control's font leaves the measuring DC, so that it can be deleted when it changes.
 void TEditLayout::End() {
     if (FDC) SelectObject(FDC, GetStockObject(SYSTEM_FONT));
-    if (FText) LocalUnlock(FHandle);
-    FText = nullptr;
-    FHandle = nullptr;
+    FEdit = nullptr;
+    FMeasures = false;
     FLength = 0;
-    FStarts.clear();
-    FHasAnchor = false;
+    FText.clear();
+    FLines.clear();
+    FKnownToEnd = false;
+    FCursorLine = -1;
 }
 
-int TEditLayout::LineEnd(int KnownLine) const {
-    if (KnownLine + 1 < static_cast<int>(FStarts.size())) return FStarts[KnownLine + 1] - 2;
-    // The last known line: its end is found in the text.
-    int p = FStarts[KnownLine];
-    while (p < FLength && !(FText[p] == L'\r' && p + 1 < FLength && FText[p + 1] == L'\n'))
-        ++p;
-    return p;
+bool TEditLayout::CopyText(int Start, int Length, wchar_t* Buffer) const {
+    if (!Active() || Start < FTextStart || Length < 0) return false;
+    const auto from = static_cast<std::size_t>(Start - FTextStart);
+    if (from + static_cast<std::size_t>(Length) > FText.size()) return false;
+    FText.copy(Buffer, static_cast<std::size_t>(Length), from);
+    return true;
+}
+
+std::optional<bool> TEditLayout::LastLineEmpty() const {
+    if (!Active() || !FKnownToEnd) return std::nullopt;
+    return FLines.back().Length == 0;
+}
+
+std::wstring_view TEditLayout::LineText(const TKnownLine& Line) const {
+    return std::wstring_view(FText).substr(static_cast<std::size_t>(Line.Start - FTextStart),
+                                           static_cast<std::size_t>(Line.Length));
 }
 
 int TEditLayout::KnownLineOf(int Index) const {
-    if (!Active() || FStarts.empty() || Index < FStarts.front()) return -1;
-    const auto it = std::upper_bound(FStarts.begin(), FStarts.end(), Index);
-    const int known = static_cast<int>(it - FStarts.begin()) - 1;
+    if (!Active() || FLines.empty() || Index < FLines.front().Start) return -1;
+    const auto it = std::upper_bound(FLines.begin(), FLines.end(), Index,
+                                     [](int i, const TKnownLine& line) { return i < line.Start; });
+    const int known = static_cast<int>(it - FLines.begin()) - 1;
     // The last known line holds its line break, or reaches the end of the text.
-    if (known == static_cast<int>(FStarts.size()) - 1) {
-        const int limit = FKnownToEnd ? FLength : LineEnd(known) + 1;
+    if (known == static_cast<int>(FLines.size()) - 1) {
+        const TKnownLine& last = FLines.back();
+        const int limit = FKnownToEnd ? FLength : last.Start + last.Length + 1;
         if (Index > limit) return -1;
     }
     return known;
 }
 
 std::optional<int> TEditLayout::LineIndex(int Line) const {
-    if (!Active()) return std::nullopt;
+    if (!FMeasures) return std::nullopt;
     const int known = Line - FFirstKnownLine;
-    if (known >= 0 && known < static_cast<int>(FStarts.size())) return FStarts[known];
+    if (known >= 0 && known < static_cast<int>(FLines.size())) return FLines[known].Start;
     if (known >= 0 && FKnownToEnd) return -1;
     return std::nullopt;
 }
 
 std::optional<int> TEditLayout::LineLength(int Index) const {
-    if (!Active()) return std::nullopt;
+    if (!FMeasures) return std::nullopt;
     if (Index >= FLength && FKnownToEnd) Index = FLength;
     const int known = KnownLineOf(Index);
     if (known < 0) return std::nullopt;
-    return LineEnd(known) - FStarts[known];
+    return FLines[known].Length;
 }
 
 std::optional<int> TEditLayout::LineFromChar(int Index) const {
-    if (!Active()) return std::nullopt;
+    if (!FMeasures) return std::nullopt;
     const int known = KnownLineOf(Index);
     if (known < 0) return std::nullopt;
     return FFirstKnownLine + known;
 }
 
-std::optional<TPoint> TEditLayout::PosFromChar(int Index) const {
+std::optional<TPoint> TEditLayout::PosFromChar(int Index) {
     if (!Active()) return std::nullopt;
     if (Index >= FLength) return TPoint{-1, -1};
-    if (!FHasAnchor || Index < 0) return std::nullopt;
+    if (!FMeasures || Index < 0) return std::nullopt;
     const int known = KnownLineOf(Index);
     if (known < 0) return std::nullopt;
-    const int line = FFirstKnownLine + known;
-    const int start = FStarts[known];
-    const int y = FAnchorY + (line - FAnchorLine) * FLineHeight;
+    const TKnownLine& line = FLines[known];
+    const int y = FFormat.top + (FFirstKnownLine + known - FFirstVisibleLine) * FLineHeight;
+    const int column = Index - line.Start;
     // The LF of a line break stands at the line's left edge.
-    if (Index > start && FText[Index] == L'\n' && FText[Index - 1] == L'\r')
-        return TPoint{FAnchorX, y};
-    const int count = Index - start;
-    if (count > kMeasuredPrefixLimit) return std::nullopt;
-    for (int i = start; i < Index; ++i) {
-        if (!MeasuresLikeTheControl(FText[i])) return std::nullopt;
+    if (column > line.Length) return TPoint{FLineLeft, y};
+
+    if (FCursorLine != known || column < FCursorColumn) {
+        FCursorLine = known;
+        FCursorColumn = 0;
+        FCursorX = 0;
+        FCursorMeasured = true;
     }
-    const DWORD extent = GetTabbedTextExtentW(FDC, FText + start, count, 1, &FTabWidth);
-    return TPoint{FAnchorX + LOWORD(extent), y};
+    const wchar_t* chars = FText.data() + (line.Start - FTextStart);
+    while (FCursorMeasured && FCursorColumn < column) {
+        const wchar_t c = chars[FCursorColumn];
+        if (c == L'\t') {
+            if (FTabWidth > 0) FCursorX = (FCursorX / FTabWidth + 1) * FTabWidth;
+        } else if (const int width = CharWidth(c); width >= 0) {
+            FCursorX += width;
+        } else {
+            FCursorMeasured = false;
+            break;
+        }
+        ++FCursorColumn;
+    }
+    const int measuredX = FLineLeft + FCursorX;
+    if (FCursorMeasured || column == FCursorColumn) return TPoint{measuredX, y};
+    // Past a character the font cannot place, the control tells: right of what went before.
+    const auto reply = static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, Index, 0));
+    const auto ahead = static_cast<std::uint16_t>(LOWORD(reply) - static_cast<std::uint16_t>(measuredX));
+    return TPoint{measuredX + ahead, y};
+}
+
+TPoint TEditLayout::PlaceReply(DWORD Reply, int Line) const {
+    return TPoint{Unwrap16(Reply, FLineLeft),
+                  FFormat.top + (Line - FFirstVisibleLine) * FLineHeight};
+}
+
+bool TEditLayout::DrawsInPlace(int Beg, int End) {
+    (void)End;  // a run handed here lies on one line
+    const int known = KnownLineOf(Beg);
+    if (known < 0) return false;
+    TKnownLine& line = FLines[known];
+    const std::wstring_view chars = LineText(line);
+    if (line.RightToLeft < 0) line.RightToLeft = HoldsRightToLeft(chars) ? 1 : 0;
+    if (line.RightToLeft) return false;
+    int probe = 0;
+    while (probe + 1 < kProbeColumns && probe + 1 < line.Length && CharWidth(chars[probe]) <= 0)
+        ++probe;
+    return FDrawnLines.Drawn(FEdit, FFont, line.Start, chars, FLineLeft, probe);
+}
+
+std::wstring_view TEditLayout::VisiblePart(int& X, int Y, std::wstring_view Text) const {
+    if (!Active()) return Text;
+    if (FLineHeight > 0 && (Y >= FFormat.bottom || Y + FLineHeight <= FFormat.top)) return {};
+    if (X >= FFormat.right + kDrawSlack) return {};
+    if (!FMeasures) return Text;
+    std::size_t from = 0;
+    while (from < Text.size()) {
+        const int width = CharWidth(Text[from]);
+        if (width < 0 || X + width > FFormat.left - kDrawSlack) break;
+        X += width;
+        ++from;
+    }
+    int x = X;
+    for (std::size_t to = from; to < Text.size(); ++to) {
+        if (x >= FFormat.right + kDrawSlack) return Text.substr(from, to - from);
+        const int width = CharWidth(Text[to]);
+        if (width < 0) break;
+        x += width;
+    }
+    return Text.substr(from);
 }

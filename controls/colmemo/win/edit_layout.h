@@ -1,16 +1,19 @@
 // Where the edit control puts the lines and characters near the visible ones, worked out
-// from its text and one measured anchor instead of asked line by line: the control's
-// own answers (EM_LINEINDEX, EM_POSFROMCHAR, ...) cost time that grows with the line
-// number, which makes a drawing pass near the end of a long document slow.
+// for one drawing pass from a copy of those lines and the font's widths instead of asked
+// character by character. The control's own answers cost time that grows with the line
+// number and with the column, wrap at 16 bits, and under Wine place every character of a
+// line it cannot shape at the line's start.
 #pragma once
 
 #include <windows.h>
 
-#include <cstdint>
+#include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "controls/colmemo/win/shown_lines.h"
 #include "platform/graphics_types.h"
 
 class TEditLayout {
@@ -20,52 +23,75 @@ class TEditLayout {
     TEditLayout(const TEditLayout&) = delete;
     TEditLayout& operator=(const TEditLayout&) = delete;
 
-    // Locks the control's text and measures the first visible line; LinesAbove lines
-    // above it are also worked out.
+    // Copies the visible lines, LinesAbove lines above them and two below, and measures
+    // the control's font. The text is not kept locked.
     void Begin(HWND Edit, int LinesAbove);
     void End();
-    bool Active() const { return FText != nullptr; }
-    std::wstring_view Text() const { return {FText, static_cast<std::size_t>(FLength)}; }
+    bool Active() const { return FEdit != nullptr; }
+    // Positions and lines are worked out here; a control that wraps its lines answers
+    // them itself.
+    bool Measures() const { return FMeasures; }
+    int TextLength() const { return FLength; }
+    // The copied characters from Start on, when the copy holds all of them.
+    bool CopyText(int Start, int Length, wchar_t* Buffer) const;
+    // Known when the copy reaches the end of the text: whether its last line is empty
+    // (the text is empty or ends with a line break).
+    std::optional<bool> LastLineEmpty() const;
 
     // The control's answer, when it can be worked out here.
     std::optional<int> LineIndex(int Line) const;
     std::optional<int> LineLength(int Index) const;
     std::optional<int> LineFromChar(int Index) const;
-    std::optional<TPoint> PosFromChar(int Index) const;
+    std::optional<TPoint> PosFromChar(int Index);
+    // The control's EM_POSFROMCHAR reply for a character of Line, its 16-bit halves
+    // widened as the lines are placed.
+    TPoint PlaceReply(DWORD Reply, int Line) const;
+    // Whether the control shows the characters Beg to End of one line where PosFromChar
+    // places them: not on a line it reorders or does not draw, nor on a line not copied.
+    bool DrawsInPlace(int Beg, int End);
+
+    // The part of a text drawn at X, Y on one line that can reach the formatting
+    // rectangle, X moved to its first character; empty when none can.
+    std::wstring_view VisiblePart(int& X, int Y, std::wstring_view Text) const;
+    RECT FormatRect() const { return FFormat; }
 
   private:
-    // The known line that holds Index, or -1.
+    struct TKnownLine {
+        int Start = 0;
+        int Length = 0;  // without the line break
+        signed char RightToLeft = -1;  // -1 until asked
+    };
+    // The known line that holds Index (its line break included), or -1.
     int KnownLineOf(int Index) const;
-    int LineEnd(int KnownLine) const;
-    void MeasureFont(HWND Edit);
+    std::wstring_view LineText(const TKnownLine& Line) const;
+    void MeasureFont();
+    void FindLineLeft();
+    // The width of a character drawn on its own, or -1 for one the control may draw
+    // with another font.
+    int CharWidth(wchar_t C) const;
 
     HWND FEdit = nullptr;
-    HLOCAL FHandle = nullptr;
-    const wchar_t* FText = nullptr;
+    HDC FDC = nullptr;
+    HFONT FFont = nullptr;
+    bool FMeasures = false;
     int FLength = 0;
-    int FFirstKnownLine = 0;
-    std::vector<int> FStarts;  // starts of the known lines, FFirstKnownLine on
+    std::wstring FText;  // the known lines' characters, from FTextStart on
+    int FTextStart = 0;
+    int FFirstKnownLine = 0;  // in the control's count of lines
+    int FFirstVisibleLine = 0;
+    std::vector<TKnownLine> FLines;
     bool FKnownToEnd = false;  // the last known line is the text's last line
-    bool FHasAnchor = false;
-    int FAnchorLine = 0;
-    int FAnchorX = 0;
-    int FAnchorY = 0;
+    RECT FFormat{};
+    int FLineLeft = 0;  // client x of every line's start, scrolled sideways
     int FLineHeight = 0;
     int FTabWidth = 0;
-    HDC FDC = nullptr;
-};
+    std::array<int, 256> FWidths{};
 
-// The control's text, locked in place for reading while this lives.
-class TLockedEditText {
-  public:
-    explicit TLockedEditText(HWND Edit);
-    ~TLockedEditText();
-    TLockedEditText(const TLockedEditText&) = delete;
-    TLockedEditText& operator=(const TLockedEditText&) = delete;
-    std::wstring_view Text() const { return {FText, static_cast<std::size_t>(FLength)}; }
+    // Where the last position was worked out, so the next one on the line goes on from it.
+    int FCursorLine = -1;
+    int FCursorColumn = 0;
+    int FCursorX = 0;  // from the line's start
+    bool FCursorMeasured = true;  // false from the first character the font cannot place
 
-  private:
-    HLOCAL FHandle;
-    const wchar_t* FText;
-    int FLength;
+    TDrawnLines FDrawnLines;
 };
