@@ -32,6 +32,12 @@ std::wstring CurrentExceptionMessage() {
     }
 }
 
+// Clears a flag when the scope ends, also by an exception.
+struct TClearOnExit {
+    bool& Flag;
+    ~TClearOnExit() { Flag = false; }
+};
+
 }  // namespace
 
 TApplication::TApplication() : TComponent(nullptr) {
@@ -50,6 +56,16 @@ void TApplication::AddForm(std::unique_ptr<TForm> Form) {
     FForms.push_back(std::move(Form));
     if (!FMainForm) FMainForm = form;
     form->DoCreate();
+}
+
+int TApplication::Execute(const std::function<void()>& Body) {
+    try {
+        Body();
+        return 0;
+    } catch (...) {
+        HandleException(this);
+        return 1;
+    }
 }
 
 void TApplication::Run() {
@@ -94,7 +110,12 @@ void TApplication::HandleException(TObject*) {
 }
 
 // As the class library does, a message gets a full stop unless it ends in punctuation.
+// The box's own message loop can run into further failures, such as a paint that
+// throws again under it; the box that is up stands for them.
 void TApplication::ShowException(const std::wstring& Message) {
+    if (FShowingException) return;
+    FShowingException = true;
+    const TClearOnExit showing{FShowingException};
     std::wstring text = Message;
     if (!text.empty() && text.back() > L'.') text += L'.';
     HWND owner = FMainForm && FMainForm->HandleAllocated() ? FMainForm->Handle() : nullptr;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ class TApplication : public TComponent {
         AddForm(std::move(form));
     }
 
+    // Runs the program's Body, from creating its forms to the end of its loop. An
+    // exception that escapes Body is shown in the error box and gives exit code 1;
+    // otherwise the exit code is 0.
+    int Execute(const std::function<void()>& Body);
     // Shows the main form and handles messages until the main form closes.
     void Run();
     // Handles the messages waiting in the queue, then returns.
@@ -50,6 +55,7 @@ class TApplication : public TComponent {
     std::vector<std::unique_ptr<TForm>> FForms;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    bool FShowingException = false;
 };
 
 // The one application object while it lives.

@@ -220,6 +220,8 @@ LRESULT TWinControl::Dispatch(UINT Msg, WPARAM W, LPARAM L) {
     try {
         result = WndProc(Msg, W, L);
     } catch (...) {
+        // A window left invalid would paint, and throw, again at once and for ever.
+        if (Msg == WM_PAINT && FHandle) ValidateRect(FHandle, nullptr);
         if (Application) Application->HandleException(this);
     }
     if (Msg == WM_NCDESTROY) WindowDestroyed();
