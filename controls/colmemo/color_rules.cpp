@@ -65,7 +65,7 @@ TColor ParseKeyColor(const std::wstring& S) {
     if (const std::size_t hash = t.find(L'#'); hash != std::wstring::npos) t.erase(hash, 1);
 
     std::size_t i = 0;
-    while (i < t.size() && t[i] == L' ')
+    while (i < t.size() && IsBlankChar(t[i]))
         ++i;
     if (i < t.size() && t[i] == L'$') {
         ++i;

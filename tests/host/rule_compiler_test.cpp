@@ -108,6 +108,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TColorText{L"12345678", 0x785634}, TColorText{L"reddish", clWhite},
                       TColorText{L"0x00FF00", clWhite}));
 
+// Every code from 0 to 32 is a blank, and blanks are skipped only in front of a "$".
+struct TBlankColour {
+    std::wstring Text;
+    TColor Color;
+};
+
+class BlanksBeforeTheDollar : public ::testing::TestWithParam<TBlankColour> {};
+
+TEST_P(BlanksBeforeTheDollar, AreSkippedWhateverTheirCode) {
+    EXPECT_EQ(ParseKeyColor(GetParam().Text), GetParam().Color);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BlanksBeforeTheDollar,
+                         ::testing::Values(TBlankColour{L"#\t$00FF00", 0x00FF00},
+                                           TBlankColour{std::wstring(L"#\0$FF0000", 9), 0x0000FF},
+                                           TBlankColour{L"#\x01\x1f $FF", 0xFF0000},
+                                           TBlankColour{L"#\r\n$00FF00", 0x00FF00},
+                                           TBlankColour{L"#\t00FF00", clWhite},
+                                           TBlankColour{L"#!$00FF00", clWhite}));
+
 enum class TPairList { BegEnd, LineEnd };
 
 struct TPairEntry {
