@@ -374,7 +374,8 @@ void TColorMemo::EditBeginPass() {
     FPassClip.Save(dc);
     if (!FPainting) ExcludeUpdateRgn(dc, Handle());
     long long above = 0;
-    if (FColorRules.Count() > 0) above = static_cast<long long>(FColorRules.Items(0)->KeyMaxHeight()) - 1;
+    if (FColorRules.Count() > 0)
+        above = static_cast<long long>(FColorRules.Items(0)->KeyMaxHeight()) - 1;
     FLayout.Begin(Handle(), static_cast<int>(std::clamp<long long>(above, 0, kMaxLinesAbove)));
     const RECT format = FLayout.FormatRect();
     if (dc) IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);

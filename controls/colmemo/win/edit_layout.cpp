@@ -100,13 +100,15 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     std::size_t lineStart = start;
     for (;;) {
         if (p >= text.size()) {
-            FLines.push_back(TKnownLine{static_cast<int>(lineStart), static_cast<int>(p - lineStart)});
+            FLines.push_back(
+                TKnownLine{static_cast<int>(lineStart), static_cast<int>(p - lineStart)});
             FKnownToEnd = true;
             break;
         }
         if (text[p] == L'\n' && (p == 0 || text[p - 1] != L'\r')) FMeasures = false;
         if (IsLineBreakAt(text, p)) {
-            FLines.push_back(TKnownLine{static_cast<int>(lineStart), static_cast<int>(p - lineStart)});
+            FLines.push_back(
+                TKnownLine{static_cast<int>(lineStart), static_cast<int>(p - lineStart)});
             p += 2;
             lineStart = p;
             if (static_cast<int>(FLines.size()) >= wanted) break;
@@ -133,7 +135,8 @@ void TEditLayout::FindLineLeft() {
     for (std::size_t k = static_cast<std::size_t>(visible); k < FLines.size(); ++k) {
         if (FLines[k].Length >= TDrawnLines::kAlwaysShapedLength) continue;
         if (FLines[k].Start >= FLength) break;
-        const auto reply = static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, FLines[k].Start, 0));
+        const auto reply =
+            static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, FLines[k].Start, 0));
         FLineLeft = Unwrap16(reply, FLineLeft);
         break;
     }
@@ -241,7 +244,8 @@ std::optional<TPoint> TEditLayout::PosFromChar(int Index) {
     if (FCursorMeasured || column == FCursorColumn) return TPoint{measuredX, y};
     // Past a character the font cannot place, the control tells: right of what went before.
     const auto reply = static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, Index, 0));
-    const auto ahead = static_cast<std::uint16_t>(LOWORD(reply) - static_cast<std::uint16_t>(measuredX));
+    const auto ahead =
+        static_cast<std::uint16_t>(LOWORD(reply) - static_cast<std::uint16_t>(measuredX));
     return TPoint{measuredX + ahead, y};
 }
 
@@ -258,10 +262,13 @@ bool TEditLayout::DrawsInPlace(int Beg, int End) {
     const std::wstring_view chars = LineText(line);
     if (line.RightToLeft < 0) line.RightToLeft = HoldsRightToLeft(chars) ? 1 : 0;
     if (line.RightToLeft) return false;
-    int probe = 0;
-    while (probe + 1 < kProbeColumns && probe + 1 < line.Length && CharWidth(chars[probe]) <= 0)
-        ++probe;
-    return FDrawnLines.Drawn(FEdit, FFont, line.Start, chars, FLineLeft, probe);
+    if (line.Drawn < 0) {
+        int probe = 0;
+        while (probe + 1 < kProbeColumns && probe + 1 < line.Length && CharWidth(chars[probe]) <= 0)
+            ++probe;
+        line.Drawn = FDrawnLines.Drawn(FEdit, FFont, line.Start, chars, FLineLeft, probe) ? 1 : 0;
+    }
+    return line.Drawn != 0;
 }
 
 std::wstring_view TEditLayout::VisiblePart(int& X, int Y, std::wstring_view Text) const {

@@ -58,8 +58,9 @@ class TEditLayout {
   private:
     struct TKnownLine {
         int Start = 0;
-        int Length = 0;  // without the line break
+        int Length = 0;                // without the line break
         signed char RightToLeft = -1;  // -1 until asked
+        signed char Drawn = -1;
     };
     // The known line that holds Index (its line break included), or -1.
     int KnownLineOf(int Index) const;
@@ -90,7 +91,7 @@ class TEditLayout {
     // Where the last position was worked out, so the next one on the line goes on from it.
     int FCursorLine = -1;
     int FCursorColumn = 0;
-    int FCursorX = 0;  // from the line's start
+    int FCursorX = 0;             // from the line's start
     bool FCursorMeasured = true;  // false from the first character the font cannot place
 
     TDrawnLines FDrawnLines;

@@ -7,7 +7,7 @@ bool IsRightToLeft(wchar_t c) {
            || (c >= 0xFB1D && c <= 0xFDFF)  // Hebrew and Arabic presentation forms
            || (c >= 0xFE70 && c <= 0xFEFF)  // Arabic presentation forms B
            || c == 0x200F || c == 0x202B || c == 0x202E || c == 0x2067  // RLM RLE RLO RLI
-           || (c >= 0xD802 && c <= 0xD803)  // high surrogates of U+10800..U+10FFF
+           || (c >= 0xD802 && c <= 0xD803)   // high surrogates of U+10800..U+10FFF
            || (c >= 0xD83A && c <= 0xD83B);  // high surrogates of U+1E800..U+1EFFF
 }
 
@@ -41,8 +41,7 @@ bool TDrawnLines::Drawn(HWND Edit, HFONT Font, int Start, std::wstring_view Line
     for (const TEntry& entry : FEntries) {
         if (entry.Length == length && entry.Hash == hash) return entry.Drawn;
     }
-    const auto reply =
-        static_cast<DWORD>(SendMessageW(Edit, EM_POSFROMCHAR, Start + Probe + 1, 0));
+    const auto reply = static_cast<DWORD>(SendMessageW(Edit, EM_POSFROMCHAR, Start + Probe + 1, 0));
     const bool drawn = LOWORD(reply) != static_cast<WORD>(LineLeft);
     FEntries[FNext] = TEntry{hash, length, drawn};
     FNext = (FNext + 1) % FEntries.size();

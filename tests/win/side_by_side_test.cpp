@@ -1,0 +1,306 @@
+// The colouring memo beside a plain memo with the same text, size and view: wherever the
+// plain control draws ink the colouring one must draw it too, black or in a key's colour,
+// and nowhere else. So a key drawn off its characters, over a line the control reorders
+// or does not draw, or into the margin shows as a difference.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/colmemo/win/color_memo.h"
+#include "platform/win/forms.h"
+#include "platform/win/memo.h"
+#include "win_corpus.h"
+#include "win_test_support.h"
+
+namespace {
+
+// The keys' blue, also where the font's smoothing has mixed it with the paper.
+bool IsKeyBlue(COLORREF Pixel) {
+    return GetBValue(Pixel) > GetRValue(Pixel) + 64 && GetBValue(Pixel) > GetGValue(Pixel) + 64;
+}
+
+class TClientPixels {
+  public:
+    explicit TClientPixels(HWND Window) {
+        RECT client;
+        GetClientRect(Window, &client);
+        FWidth = client.right;
+        FHeight = client.bottom;
+        HDC dc = GetDC(Window);
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, FWidth, FHeight);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, FWidth, FHeight, dc, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = FWidth;
+        info.bmiHeader.biHeight = -FHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        FBits.resize(static_cast<std::size_t>(FWidth) * FHeight);
+        GetDIBits(memory, bitmap, 0, FHeight, FBits.data(), &info, DIB_RGB_COLORS);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(Window, dc);
+    }
+    std::size_t Size() const { return FBits.size(); }
+    int Width() const { return FWidth; }
+    COLORREF At(std::size_t I) const {
+        const DWORD p = FBits[I];
+        return RGB(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
+    }
+
+  private:
+    int FWidth = 0;
+    int FHeight = 0;
+    std::vector<DWORD> FBits;
+};
+
+struct TComparison {
+    int InkDiffers = 0;  // pixels inked in one memo only
+    int FirstDifferenceX = -1;
+    int Coloured = 0;  // pixels of the colouring memo in the keys' colour
+};
+
+class SideBySide : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        form = std::make_unique<TForm>(Application);
+        form->SetClientSize(1040, 320);
+        form->Show();
+    }
+    static void TearDownTestSuite() { form.reset(); }
+
+    void SetUp() override { Make(ssBoth); }
+
+    void Make(TScrollStyle Bars) {
+        colouring = std::make_unique<TColorMemo>(form.get());
+        plain = std::make_unique<TMemo>(form.get());
+        plain->SetParent(form.get());
+        for (TMemo* memo : {static_cast<TMemo*>(colouring.get()), plain.get()}) {
+            memo->SetScrollBars(Bars);
+            memo->SetWantTabs(true);
+        }
+        colouring->SetBounds(0, 0, 500, 300);
+        plain->SetBounds(520, 0, 500, 300);
+        rule = colouring->ColorRules().Add();
+        rule->SetKeyDrawingType(dtKeyShow);
+        rule->SetPartWord(true);
+        rule->SetZOrder(1);
+        // No caret in either memo.
+        SetFocus(form->Handle());
+    }
+
+    void Show(const std::wstring& Text) {
+        colouring->SetText(Text);
+        plain->SetText(Text);
+        RepaintBoth();
+    }
+    void RepaintBoth() {
+        for (HWND window : {colouring->Handle(), plain->Handle()}) {
+            InvalidateRect(window, nullptr, TRUE);
+            UpdateWindow(window);
+        }
+        PumpMessages();
+    }
+    // As a scroll bar or the keyboard sends it: each memo handles it in its own way.
+    void SendBoth(UINT Msg, WPARAM W, LPARAM L) {
+        SendMessageW(colouring->Handle(), Msg, W, L);
+        SendMessageW(plain->Handle(), Msg, W, L);
+        for (HWND window : {colouring->Handle(), plain->Handle()})
+            UpdateWindow(window);
+        Application->ProcessMessages();
+    }
+    int ScrollX(TMemo& Memo) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_POS;
+        GetScrollInfo(Memo.Handle(), SB_HORZ, &info);
+        return info.nPos;
+    }
+
+    TComparison Compare() {
+        const TClientPixels ours(colouring->Handle());
+        const TClientPixels theirs(plain->Handle());
+        const COLORREF paper = GetSysColor(COLOR_WINDOW);
+        TComparison result;
+        EXPECT_EQ(ours.Size(), theirs.Size());
+        for (std::size_t i = 0; i < ours.Size() && i < theirs.Size(); ++i) {
+            const bool inked = ours.At(i) != paper;
+            if (inked != (theirs.At(i) != paper)) {
+                if (result.InkDiffers++ == 0) result.FirstDifferenceX = i % ours.Width();
+            }
+            result.Coloured += IsKeyBlue(ours.At(i));
+        }
+        return result;
+    }
+
+    static inline std::unique_ptr<TForm> form;
+    std::unique_ptr<TColorMemo> colouring;
+    std::unique_ptr<TMemo> plain;
+    TColorRule* rule = nullptr;
+};
+
+// A long line the control shapes (letters and spaces), a key every 20 characters: 8,200
+// characters, wider than the 16 bits of the control's positions.
+std::wstring LongLetterLine() {
+    static const wchar_t* const kWords[] = {L"lorem ipsum ", L"dolor sitam ", L"consectetur ",
+                                            L"adipiscinge ", L"sed do eius "};
+    std::wstring line;
+    for (int i = 0; line.size() < 8200; ++i)
+        line += std::wstring(L"velmora ") + kWords[i % 5];
+    return line + L"velmora";
+}
+
+TEST_F(SideBySide, KeysOfALongLineSitOnTheirCharactersAtEveryScrollPosition) {
+    rule->Keywords().Add(L"velmora;blue");
+    Show(L"short velmora line\r\n" + LongLetterLine() + L"\r\nvelmora after\r\n");
+    SCROLLINFO range{};
+    range.cbSize = sizeof range;
+    range.fMask = SIF_RANGE | SIF_PAGE;
+    GetScrollInfo(plain->Handle(), SB_HORZ, &range);
+    ASSERT_GT(range.nMax, 40000);
+    const int average = colouring->Canvas().TextMetrics().tmAveCharWidth;
+    colouring->Canvas().FreeHandle();
+    ASSERT_GT(average, 0);
+    // Steps narrower than the view, so that every column is seen: each a jump that the
+    // control scrolls by itself, then a step of the scroll bar's arrow, after which the
+    // memo draws its keys at once.
+    const int jump = (static_cast<int>(range.nPage) - 40) / average;
+    int previous = -1;
+    while (ScrollX(*plain) != previous) {
+        previous = ScrollX(*plain);
+        for (bool arrow : {false, true}) {
+            SendBoth(arrow ? WM_HSCROLL : EM_LINESCROLL, arrow ? SB_LINERIGHT : jump, 0);
+            ASSERT_EQ(ScrollX(*colouring), ScrollX(*plain));
+            const TComparison seen = Compare();
+            ASSERT_EQ(seen.InkDiffers, 0)
+                << "scrolled to x " << ScrollX(*plain) << ", first at x " << seen.FirstDifferenceX;
+            ASSERT_GT(seen.Coloured, 20) << "scrolled to x " << ScrollX(*plain);
+        }
+    }
+    EXPECT_GT(previous, 32767) << "the sweep went past the 16 bits of the control's positions";
+}
+
+// Columns 100, 2,500 and 6,000, brought into view by the control's own scrolling and by a
+// full repaint afterwards.
+TEST_F(SideBySide, KeysAtFarColumnsMatchTheControlScrolledOrNot) {
+    rule->Keywords().Add(L"velmora;blue");
+    const std::wstring line = LongLetterLine();
+    Show(line + L"\r\n" + line + L"\r\n");
+    const int average = colouring->Canvas().TextMetrics().tmAveCharWidth;
+    ASSERT_GT(average, 0);
+    HDC dc = colouring->Canvas().Handle();
+    for (int column : {100, 2500, 6000}) {
+        SIZE prefix{};
+        GetTextExtentPoint32W(dc, line.c_str(), column, &prefix);
+        SendBoth(EM_LINESCROLL, -100000, 0);
+        SendBoth(EM_LINESCROLL, (prefix.cx - 200) / average, 0);
+        for (bool repainted : {false, true}) {
+            if (repainted) RepaintBoth();
+            const TComparison seen = Compare();
+            EXPECT_EQ(seen.InkDiffers, 0) << "column " << column << (repainted ? ", repainted" : "")
+                                          << ", first at x " << seen.FirstDifferenceX;
+            EXPECT_GT(seen.Coloured, 20) << "column " << column;
+        }
+    }
+    colouring->Canvas().FreeHandle();
+}
+
+TEST_F(SideBySide, NoKeySliversInTheMarginAfterScrollingSideways) {
+    rule->Keywords().Add(L"<P>;blue");
+    rule->Keywords().Add(L"<BR>;blue");
+    std::wstring text;
+    for (int i = 0; i < 12; ++i)
+        text += L"<P>x</P><BR>" + std::wstring(130, L'a') + L"\r\n";
+    Show(text);
+    for (int i = 0; i < 3; ++i) {
+        SendBoth(WM_HSCROLL, SB_LINERIGHT, 0);
+        const TComparison seen = Compare();
+        EXPECT_EQ(seen.InkDiffers, 0)
+            << "after " << i + 1 << " steps, first at x " << seen.FirstDifferenceX;
+    }
+    SendBoth(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(Compare().InkDiffers, 0) << "after scrolling down";
+}
+
+TEST_F(SideBySide, AWrappingMemoColoursInPlace) {
+    Make(ssVertical);
+    rule->Keywords().Add(L"<html>;blue");
+    std::wstring paragraph;
+    for (int i = 0; i < 60; ++i)
+        paragraph += L"word <html> more text ";
+    Show(paragraph + L"\r\nsecond <html> line\r\n" + paragraph);
+    const TComparison seen = Compare();
+    EXPECT_EQ(seen.InkDiffers, 0) << "first at x " << seen.FirstDifferenceX;
+    EXPECT_GT(seen.Coloured, 100);
+}
+
+// A control that hands out no text buffer is read through WM_GETTEXT.
+class TNoBufferMemo : public TColorMemo {
+  public:
+    using TColorMemo::TColorMemo;
+
+  protected:
+    LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L) override {
+        if (Msg == EM_GETHANDLE) return 0;
+        return TColorMemo::WndProc(Msg, W, L);
+    }
+};
+
+TEST_F(SideBySide, AControlWithoutATextBufferIsReadByCopy) {
+    TRecordingDialogs dialogs;
+    colouring = std::make_unique<TNoBufferMemo>(form.get());
+    colouring->SetScrollBars(ssBoth);
+    colouring->SetBounds(0, 0, 500, 300);
+    rule = colouring->ColorRules().Add();
+    rule->SetKeyDrawingType(dtKeyShow);
+    rule->SetPartWord(true);
+    rule->Keywords().Add(L"<html>;blue");
+    Show(L"first line\r\nplain <html> text\r\n");
+    const TComparison seen = Compare();
+    EXPECT_EQ(seen.InkDiffers, 0);
+    EXPECT_GT(seen.Coloured, 10);
+    EXPECT_TRUE(dialogs.ErrorBoxes.empty());
+}
+
+TEST_F(SideBySide, RightToLeftLinesStayPlainAndOthersColour) {
+    SKIP_WITHOUT_CORPUS();
+    rule->Keywords().Add(L"<p>;blue");
+    rule->Keywords().Add(L"</p>;blue");
+    rule->Keywords().Add(L"<div;blue");
+    const std::wstring page = CorpusText("alreq_text_boundary_selection_000.html");
+    ASSERT_NE(page.find(L"<p>\u06a9\u06cc"), std::wstring::npos) << "the Arabic lines";
+    Show(page);
+    SendBoth(EM_LINESCROLL, 0, 18);
+    RepaintBoth();
+    const TComparison seen = Compare();
+    EXPECT_EQ(seen.InkDiffers, 0) << "first at x " << seen.FirstDifferenceX;
+    EXPECT_GT(seen.Coloured, 10) << "the <div lines are coloured";
+}
+
+// The page's 43,561-character lines split into far more runs than Wine's control can
+// shape: it draws nothing of them, and neither may the keys.
+TEST_F(SideBySide, LinesTheControlDoesNotDrawGetNoKeys) {
+    SKIP_WITHOUT_CORPUS();
+    rule->Keywords().Add(L"<;blue");
+    const std::wstring page = CorpusText("ttml2_spec_ttml2.html");
+    Show(page);
+    SendBoth(EM_LINESCROLL, 0, 352);
+    for (int chars : {0, 3000, 20000, 38000}) {
+        SendBoth(EM_LINESCROLL, -1000000, 0);
+        SendBoth(EM_LINESCROLL, chars, 0);
+        RepaintBoth();
+        const TComparison seen = Compare();
+        EXPECT_EQ(seen.InkDiffers, 0)
+            << "scrolled by " << chars << ", first at x " << seen.FirstDifferenceX;
+    }
+    SendBoth(EM_LINESCROLL, -1000000, 0);
+    RepaintBoth();
+    EXPECT_GT(Compare().Coloured, 10) << "the short lines in view are coloured";
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The project's corpus of real documents, read by the Windows tests through Wine's view of
+// the Linux file system. It lives beside the repository, in ../shared/corpus; a plain
+// clone has none, and the tests that read it skip themselves then.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+inline std::wstring CorpusDir() {
+    std::wstring dir = L"Z:" VELMORA_SOURCE_DIR_W L"/../shared/corpus";
+    for (wchar_t& c : dir)
+        if (c == L'/') c = L'\\';
+    return dir;
+}
+
+inline bool CorpusAvailable() {
+    const DWORD attributes = GetFileAttributesW(CorpusDir().c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A UTF-8 corpus document as the memo holds it: its lines broken by CR LF.
+inline std::wstring CorpusText(const char* Name) {
+    const std::wstring path = CorpusDir() + L"\\" + std::wstring(Name, Name + strlen(Name));
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    std::wstring wide(bytes.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                    wide.data(), static_cast<int>(wide.size())));
+    std::wstring text;
+    text.reserve(wide.size() + wide.size() / 16);
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        if (wide[i] == L'\n' && (i == 0 || wide[i - 1] != L'\r')) text += L'\r';
+        text += wide[i];
+    }
+    return text;
+}
+
+#define SKIP_WITHOUT_CORPUS()                                                     \
+    do {                                                                          \
+        if (!CorpusAvailable())                                                   \
+            GTEST_SKIP() << "no corpus beside the repository (../shared/corpus)"; \
+    } while (false)
