@@ -1,7 +1,10 @@
 // The drawing pass: after the edit control has painted its text, the keys of the
 // visible lines are gathered, resolved into runs and drawn over it in their colours.
-// Only the span of lines being drawn is copied, scanned and mapped.
+// Only the span of lines being drawn is scanned; what is copied and mapped besides it
+// reaches no further than the lines in view.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "controls/colmemo/key_resolver.h"
 #include "controls/colmemo/memo_core.h"
@@ -27,6 +30,18 @@ class TPassScope {
 
   private:
     TEditServices& FEdit;
+};
+
+// Marks a pass as running for as long as it runs, however it ends.
+class TReentryGuard {
+  public:
+    explicit TReentryGuard(bool& Running) : FRunning(Running) { FRunning = true; }
+    ~TReentryGuard() { FRunning = false; }
+    TReentryGuard(const TReentryGuard&) = delete;
+    TReentryGuard& operator=(const TReentryGuard&) = delete;
+
+  private:
+    bool& FRunning;
 };
 
 }  // namespace
@@ -86,47 +101,50 @@ int TColorMemoCore::ScanTabs(int Index, const wchar_t* Span, int SpanStart, int 
     return Index;
 }
 
-// From the first line to scan (KeyMaxHeight - 1 lines above the first drawn line) to
-// the end of the last fully visible line drawn; a line cut by the bottom is left out.
+// The first line to scan: KeyMaxHeight - 1 lines above the first drawn line, never
+// below it and never above line 0, whatever the height says.
+int TColorMemoCore::ScanLineFor(int FirstLine) const {
+    if (FColorRules.Count() == 0 || FirstLine <= 0) return FirstLine > 0 ? FirstLine : 0;
+    const std::int64_t above = std::int64_t{FColorRules.Items(0)->KeyMaxHeight()} - 1;
+    return FirstLine - static_cast<int>(std::clamp<std::int64_t>(above, 0, FirstLine));
+}
+
+// From the first line to scan to the end of the last fully visible line drawn; a line cut
+// by the bottom is left out.
 TColorMemoCore::TSpan TColorMemoCore::ChooseSpan(bool OneLine, int CharHeight) const {
     int firstLine;
     int lineCount;
     if (OneLine) {
-        firstLine = GetCaretLine();
+        firstLine = std::max(GetCaretLine(), 0);
         lineCount = 1;
     } else {
-        firstLine = GetFirstVisibleLine();
+        firstLine = std::max(GetFirstVisibleLine(), 0);
         lineCount = EditLineCount() - firstLine;
     }
-    int scanLine = firstLine;
-    if (FColorRules.Count() > 0) {
-        scanLine = firstLine > 0 ? firstLine - (FColorRules.Items(0)->KeyMaxHeight() - 1) : 0;
-    }
-    if (scanLine < 0) scanLine = 0;
-    const int spanStart = EditLineIndex(scanLine);
+    TSpan span;
+    span.CharHeight = CharHeight;
+    const int spanStart = EditLineIndex(ScanLineFor(firstLine));
+    if (spanStart < 0) return span;
 
-    int endPos;
+    int endPos = spanStart;
     if (lineCount <= 0) {
         endPos = spanStart + EditLineLength(spanStart);
     } else {
-        const int bottom = EditClientRect().Bottom;
-        int lastStart = 0;
-        endPos = -1;
-        for (int line = firstLine; line < firstLine + lineCount; ++line) {
+        const std::int64_t bottom = EditClientRect().Bottom;
+        int lastStart = -1;
+        bool cut = false;
+        for (int line = firstLine; line < firstLine + lineCount && !cut; ++line) {
             const int start = EditLineIndex(line);
+            if (start < 0) break;
             const int y = EditPosFromChar(start).Y;
-            if (start < 0 || y < 0 || y + CharHeight >= bottom) {
-                endPos = start;
-                break;
-            }
+            cut = y < 0 || std::int64_t{y} + CharHeight >= bottom;
+            if (cut) endPos = start;
             lastStart = start;
         }
-        if (endPos < 0) endPos = lastStart + EditLineLength(lastStart);
+        if (!cut && lastStart >= 0) endPos = lastStart + EditLineLength(lastStart);
     }
-    TSpan span;
-    span.Start = spanStart < 0 ? 0 : spanStart;
-    span.Length = endPos > span.Start ? endPos - span.Start : 0;
-    span.CharHeight = CharHeight;
+    span.Start = spanStart;
+    span.Length = endPos > spanStart ? endPos - spanStart : 0;
     return span;
 }
 
@@ -156,12 +174,78 @@ int TColorMemoCore::GatherKeys(const TSpan& Span, int SelStart, int SelLength) {
     return index;
 }
 
-std::wstring_view TColorMemoCore::SpanText(const TSpan& Span, int Beg, int End) const {
-    const int from = Beg - Span.Start;
-    if (from < 0 || from > Span.Length || End < Beg) return {};
-    int to = End - Span.Start + 1;
-    if (to > Span.Length) to = Span.Length;
-    std::wstring_view text(FTextBuf.data() + from, to - from);
+// Keys beyond the span come only from an OnDraw handler, the caret's line and the
+// selection. They are drawn where the control shows them: from the first visible line
+// down to the first line that starts below the client area. The window reaches one
+// character into the text around that, so that a run going on past it still crosses a
+// line break and is drawn as such.
+TColorMemoCore::TDrawWindow TColorMemoCore::ChooseDrawWindow(const TSpan& Span) const {
+    TDrawWindow window{Span.Start, Span.End()};
+    if (FKeyRangeBeg >= Span.Start && FKeyRangeEnd <= Span.End()) return window;
+    const int firstVisible = std::max(GetFirstVisibleLine(), 0);
+    const int visibleBeg = EditLineIndex(firstVisible);
+    if (visibleBeg < 0) return window;
+    const int textLength = TextLength();
+    const int bottom = EditClientRect().Bottom;
+    int visibleEnd = textLength;
+    for (int line = firstVisible + 1;; ++line) {
+        const int start = EditLineIndex(line);
+        if (start < 0 || start >= textLength) break;
+        if (EditPosFromChar(start).Y >= bottom) {
+            visibleEnd = start;
+            break;
+        }
+    }
+    window.Beg = std::max(std::min(Span.Start, visibleBeg) - 1, 0);
+    window.End = std::max(Span.End(), visibleEnd);
+    window.TextLength = textLength;
+    return window;
+}
+
+int TColorMemoCore::TextLength() const {
+    // The empty line after a final line break, which the lines do not count, starts there.
+    const int emptyLast = EditLineIndex(EditLineCount());
+    return emptyLast >= 0 ? emptyLast : EditTextEnd();
+}
+
+// Runs drawn outside the span need their text as well: it is copied around the span's,
+// whose #0 stays where it is, and a #0 stands for the end of the text.
+void TColorMemoCore::CopyRunText(const TSpan& Span, const TDrawWindow& Window) {
+    int beg = Span.Start;
+    int end = Span.End();
+    for (int k = 0; k < FKeyList.Count() && FKeyList[k].KeyBeg != KeyEmpty; ++k) {
+        const TKeyDescr& run = FKeyList[k];
+        if (run.KeyZOrder >= kSelection) continue;
+        beg = std::min(beg, run.KeyBeg);
+        end = std::max(end, run.KeyEnd);
+    }
+    if (beg == Span.Start && end == Span.End()) return;
+
+    const int used = end - beg + 1;
+    if (used >= FTextBufSize - 2) {
+        FTextBufSize = used + kTextBufSlack;
+        FTextBuf.resize(FTextBufSize);
+    }
+    wchar_t* buf = FTextBuf.data();
+    const int front = Span.Start - beg;
+    if (front > 0) {
+        std::memmove(buf + front, buf, sizeof(wchar_t) * FTextBufUsed);
+        EditGetTextRange(beg, front, buf);
+    }
+    const int after = Span.End() + 1;
+    const int last = std::min(end, Window.TextLength - 1);
+    if (last >= after) EditGetTextRange(after, last - after + 1, buf + (after - beg));
+    if (end >= Window.TextLength) buf[Window.TextLength - beg] = L'\0';
+    FTextBufBeg = beg;
+    FTextBufUsed = used;
+}
+
+std::wstring_view TColorMemoCore::RunText(int Beg, int End) const {
+    const std::int64_t from = std::int64_t{Beg} - FTextBufBeg;
+    if (End < Beg || from < 0 || from >= FTextBufUsed) return {};
+    const std::int64_t to =
+        std::min<std::int64_t>(std::int64_t{End} - FTextBufBeg + 1, FTextBufUsed);
+    std::wstring_view text(FTextBuf.data() + from, static_cast<std::size_t>(to - from));
     if (const std::size_t nul = text.find(L'\0'); nul != std::wstring_view::npos) {
         text = text.substr(0, nul);
     }
@@ -170,25 +254,25 @@ std::wstring_view TColorMemoCore::SpanText(const TSpan& Span, int Beg, int End) 
 
 // A run across line breaks is drawn line by line as plain text: the rest of its first
 // line, every whole line before the run's last line, then that line up to the run's end.
-void TColorMemoCore::DrawLinePieces(const TSpan& Span, const TKeyDescr& Run, TPoint At, int EndY) {
+void TColorMemoCore::DrawLinePieces(const TKeyDescr& Run, TPoint At, int EndY) {
     int line = EditLineFromChar(Run.KeyBeg);
     int lineStart = EditLineIndex(line);
-    DrawPiece(Span, At, Run.KeyBeg, lineStart + EditLineLength(lineStart) - 1);
+    DrawPiece(At, Run.KeyBeg, lineStart + EditLineLength(lineStart) - 1);
     for (;;) {
         ++line;
         lineStart = EditLineIndex(line);
         if (lineStart < 0) return;
         const TPoint start = EditPosFromChar(lineStart);
         if (start.Y >= EndY) {
-            DrawPiece(Span, start, lineStart, Run.KeyEnd);
+            DrawPiece(start, lineStart, Run.KeyEnd);
             return;
         }
-        DrawPiece(Span, start, lineStart, lineStart + EditLineLength(lineStart) - 1);
+        DrawPiece(start, lineStart, lineStart + EditLineLength(lineStart) - 1);
     }
 }
 
-void TColorMemoCore::DrawPiece(const TSpan& Span, TPoint At, int Beg, int End) {
-    if (EditDrawsInPlace(Beg, End)) KeyCanvas().TextOut(At.X, At.Y, SpanText(Span, Beg, End));
+void TColorMemoCore::DrawPiece(TPoint At, int Beg, int End) {
+    if (EditDrawsInPlace(Beg, End)) KeyCanvas().TextOut(At.X, At.Y, RunText(Beg, End));
 }
 
 void TColorMemoCore::DrawRuns(const TSpan& Span) {
@@ -200,15 +284,16 @@ void TColorMemoCore::DrawRuns(const TSpan& Span) {
         canvas.SetFontColor(run.KeyColor);
         if (run.KeyEnd != KeyEmpty && run.KeyZOrder < kSelection) {
             const int endY = EditPosFromChar(run.KeyEnd).Y;
-            std::wstring_view text = SpanText(Span, run.KeyBeg, run.KeyEnd);
+            std::wstring_view text = RunText(run.KeyBeg, run.KeyEnd);
             if (endY > at.Y) {
-                DrawLinePieces(Span, run, at, endY);
+                DrawLinePieces(run, at, endY);
             } else if (!EditDrawsInPlace(run.KeyBeg, run.KeyEnd)) {
                 // The control does not show these characters where the key would go.
             } else if (run.KeyEvent != 0 && OnDrawKey) {
                 FRunText.assign(text);
                 const TRect rect{at.X, at.Y, at.X + canvas.TextWidth(text), at.Y + Span.CharHeight};
                 OnDrawKey(canvas.Canvas(), FRunText, rect, EditFontColor());
+                if (FChangedInPass) return;
             } else if (run.KeyZOrder == kHotSpotMarker) {
                 canvas.SetBrushColor(run.KeyColor);
                 canvas.TextOut(at.X, at.Y, text);
@@ -227,7 +312,28 @@ void TColorMemoCore::DrawRuns(const TSpan& Span) {
     }
 }
 
+// A pass asked for while one runs (by an OnDraw or OnDrawKey handler, or by a change of
+// the text they make) waits for it and then runs once; asked for again inside that one,
+// it is dropped, so that handlers which always ask cannot loop.
 void TColorMemoCore::DrawKeys(bool OneLine) {
+    if (FInPass) {
+        FAgainOneLine = (FPassAgain ? FAgainOneLine : true) && OneLine;
+        FPassAgain = true;
+        return;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        FPassAgain = false;
+        FChangedInPass = false;
+        {
+            TReentryGuard guard(FInPass);
+            DrawPass(OneLine);
+        }
+        if (!FPassAgain) return;
+        OneLine = OneLine && FAgainOneLine;
+    }
+}
+
+void TColorMemoCore::DrawPass(bool OneLine) {
     if (!FWin4OrLater || !EditCanDraw()) return;
     if (FColorRules.Count() == 0 && !FHotSpot.Active()) return;
 
@@ -250,9 +356,15 @@ void TColorMemoCore::DrawKeys(bool OneLine) {
     }
     EditGetTextRange(span.Start, span.Length, FTextBuf.data());
     FTextBuf[span.Length] = L'\0';
+    FTextBufBeg = span.Start;
+    FTextBufUsed = span.Length + 1;
 
     GatherKeys(span, selStart, selLength);
-    ResolveKeys(FKeyList, span.Start, span.Start + span.Length, FColorMap);
+    // A handler changed the text: these keys belong to the old one.
+    if (FChangedInPass) return;
+    const TDrawWindow window = ChooseDrawWindow(span);
+    ResolveKeys(FKeyList, window.Beg, window.End, FColorMap);
     FColorMapSize = static_cast<int>(FColorMap.size());
+    CopyRunText(span, window);
     DrawRuns(span);
 }

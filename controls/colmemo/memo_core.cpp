@@ -38,6 +38,8 @@ void TColorMemoCore::WidenKeyRange(const TKeyDescr& Key) {
 }
 
 void TColorMemoCore::RedrawAfterChange() {
+    // A pass running now holds keys of the old text; it stops before drawing more.
+    if (FInPass) FChangedInPass = true;
     if (EditIsLoading()) return;
     if (FRedrawAlways) {
         DrawKeys(false);

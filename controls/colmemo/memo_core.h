@@ -95,7 +95,8 @@ class TColorMemoCore : protected TEditServices {
     std::unique_ptr<TKeyDescr[]> FDrawArray;
     bool FRedrawAlways = false;
     TKeyDescrList FKeyList{100};
-    // The scanned span of the text and a #0; it grows with the span, never shrinks.
+    // The scanned span of the text and a #0, with the text of runs drawn around it; it
+    // grows with what it holds, never shrinks.
     std::vector<wchar_t> FTextBuf;
     int FTextBufSize = 0;
     std::vector<TCharColor> FColorMap;
@@ -111,15 +112,33 @@ class TColorMemoCore : protected TEditServices {
         int Start = 0;   // index of the span's first character
         int Length = 0;  // characters up to the #0
         int CharHeight = 0;
+        int End() const { return Start + Length; }  // index of the #0
     };
+    // The characters, inclusive, that runs may be drawn over.
+    struct TDrawWindow {
+        int Beg = 0;
+        int End = 0;
+        int TextLength = -1;  // known once keys reach out of the span
+    };
+    void DrawPass(bool OneLine);
     TSpan ChooseSpan(bool OneLine, int CharHeight) const;
+    int ScanLineFor(int FirstLine) const;
     int GatherKeys(const TSpan& Span, int SelStart, int SelLength);
+    TDrawWindow ChooseDrawWindow(const TSpan& Span) const;
+    int TextLength() const;
+    void CopyRunText(const TSpan& Span, const TDrawWindow& Window);
     void DrawRuns(const TSpan& Span);
-    void DrawLinePieces(const TSpan& Span, const TKeyDescr& Run, TPoint At, int EndY);
+    void DrawLinePieces(const TKeyDescr& Run, TPoint At, int EndY);
     // One line's piece Beg to End of a run, where the control shows it in place.
-    void DrawPiece(const TSpan& Span, TPoint At, int Beg, int End);
-    // The run's characters Beg to End from the span, ending at the span's #0.
-    std::wstring_view SpanText(const TSpan& Span, int Beg, int End) const;
+    void DrawPiece(TPoint At, int Beg, int End);
+    // The characters Beg to End from the text buffer, ending at a #0 (the span's end).
+    std::wstring_view RunText(int Beg, int End) const;
 
+    int FTextBufBeg = 0;   // the text index of FTextBuf[0]
+    int FTextBufUsed = 0;  // characters of FTextBuf holding text, the span's #0 among them
+    bool FInPass = false;
+    bool FPassAgain = false;    // a pass was asked for while one ran
+    bool FAgainOneLine = true;  // and every such request was for the caret's line
+    bool FChangedInPass = false;
     std::wstring FRunText;  // the text handed to OnDrawKey, kept to spare allocations
 };

@@ -2,6 +2,9 @@
 // which colours, for the cases where keys overlap, lines are cut and text is special.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +33,13 @@ class Pass : public testing::Test {
                 }
             }
         };
+    }
+
+    // Whatever a test draws, the pass asks the control nothing out of range and draws only
+    // the document's own characters where the control shows them.
+    void TearDown() override {
+        EXPECT_EQ(memo.Misuses, std::vector<std::string>{});
+        EXPECT_EQ(memo.Misdrawn, std::vector<std::string>{});
     }
 
     TColorRule* AddRule(std::uint8_t zorder) {
@@ -235,6 +245,201 @@ TEST_F(Pass, InSteadyStateAPassAllocatesNothing) {
     EXPECT_GT(memo.Canvas.TextOuts, 100);
     EXPECT_EQ(allocations, 0);
 }
+
+TEST_F(Pass, AnyKeyMaxHeightScansFromAtMostTheFirstDrawnLineToNoFurtherThanLineZero) {
+    TColorRule* rule = AddRule(1);
+    Mark(rule, L"key", clRed);
+    constexpr int kLines = 8;
+    std::wstring text;
+    for (int line = 0; line < kLines; ++line)
+        text += L"key" + std::to_wstring(line) + L"\r\n";
+    for (const int height :
+         {INT_MIN, INT_MIN + 1, -7, -1, 0, 1, 2, 3, 1000, INT_MAX - 1, INT_MAX}) {
+        rule->SetKeyMaxHeight(height);
+        for (const bool oneLine : {false, true}) {
+            // The first drawn line: the first visible one, or the caret's; past the last
+            // counted line only the empty line after the final break is left to show.
+            for (const int first : {0, 1, 4, kLines - 1, kLines}) {
+                if (oneLine && first == kLines) continue;
+                SCOPED_TRACE(testing::Message() << "KeyMaxHeight " << height << ", first line "
+                                                << first << (oneLine ? ", one line" : ""));
+                memo.SetFirstVisibleLine(oneLine ? 0 : first);
+                memo.SetSel(first * 6, 0);
+                const std::int64_t above =
+                    std::clamp<std::int64_t>(std::int64_t{height} - 1, 0, first);
+                const int scanLine = first - static_cast<int>(above);
+                // With no line left to walk, the span is the scan line alone.
+                const int lastLine = oneLine ? first : first < kLines ? kLines - 1 : scanLine;
+                std::vector<TDrawCall> expected;
+                for (int line = scanLine; line <= lastLine && line < kLines; ++line)
+                    expected.push_back(Drawn(0, line - (oneLine ? 0 : first), L"key", clRed));
+                EXPECT_EQ(Draw(text, oneLine), expected);
+            }
+        }
+    }
+}
+
+// Keys that an OnDraw handler reports below the span: on the line cut by the bottom they
+// are drawn from the text as it stands past the span's #0, which the pass keeps in its
+// place; below the client area they are not drawn.
+struct TOuterKey {
+    const char* Name;
+    bool OneLine;
+    int Beg;  // offsets from the span's first character, as the handler gives them
+    int End;
+    std::vector<TDrawCall> Drawn;
+};
+
+class KeysOutsideTheSpan : public Pass, public testing::WithParamInterface<TOuterKey> {};
+
+TEST_P(KeysOutsideTheSpan, AreDrawnFromTheTextWhereTheControlShowsThem) {
+    const TOuterKey& key = GetParam();
+    AddRule(1);
+    memo.OnDraw = [&](TObject*, const wchar_t*, std::span<TKeyDescr> A, int& ItemsCount) {
+        A[ItemsCount++] = TKeyDescr{key.Beg, key.End, clRed, 0, 0};
+    };
+    memo.SetClientHeight(40);  // lines 0 and 1 whole, line 2 cut, line 3 below
+    memo.SetSel(1, 0);
+    EXPECT_EQ(Draw(L"key\r\nkey\r\nkey\r\nkey", key.OneLine), key.Drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeysOutsideTheSpan,
+    testing::Values(
+        TOuterKey{"OnTheCutLine", false, 11, 12, {Drawn(1, 2, L"ey", clRed)}},
+        TOuterKey{"AtTheSpansEnd", false, 10, 12, {Drawn(0, 2, L"", clRed)}},
+        TOuterKey{
+            "IntoTheCutLine", false, 6, 11, {Drawn(1, 1, L"ey", clRed), Drawn(0, 2, L"", clRed)}},
+        TOuterKey{"BelowTheClientArea", false, 16, 17, {}},
+        TOuterKey{"OnALineBelowTheCaretsLine", true, 6, 7, {Drawn(1, 1, L"ey", clRed)}},
+        TOuterKey{"FromTheCaretsLineOn",
+                  true,
+                  1,
+                  6,
+                  {Drawn(1, 0, L"ey", clRed), Drawn(0, 1, L"ke", clRed)}},
+        TOuterKey{"PastTheText", false, 16, 40, {}}),
+    [](const testing::TestParamInfo<TOuterKey>& info) { return info.param.Name; });
+
+// The control reorders the text of some lines or draws none: no key goes over them, nor a
+// key handed to OnDrawKey, nor the piece of a run across line breaks.
+TEST_F(Pass, NoKeyGoesOverALineTheControlDoesNotDrawInPlace) {
+    memo.HotSpot().SetActive(true);
+    memo.HotSpot().SetMarkerColor(clYellow);
+    Mark(AddRule(1), L"key", clRed);
+    TColorRule* keywords = memo.ColorRules().Add();
+    keywords->SetKeyDrawingType(dtKeyShow);
+    keywords->SetPartWord(true);
+    keywords->SetZOrder(1);
+    keywords->Keywords().Add(L"<b>;green");
+    std::vector<TDrawCall> handed;
+    memo.OnDrawKey = [&](TCanvas*, const std::wstring& Key, TRect Rect, TColor) {
+        memo.CheckDrawn(Rect.Left, Rect.Top, Key);
+        handed.push_back(TDrawCall{Rect.Left, Rect.Top, Key, clGreen, W, false});
+    };
+    memo.SetLineInPlace(1, false);
+    memo.SetLineInPlace(3, false);
+    const std::wstring text =
+        L"key <b> \x1e"
+        L"ab\r\n"
+        L"key <b>\r\n"
+        L"cd\x1f key <b>\r\n"
+        L"key <b>\r\n"
+        L"key <b>";
+    EXPECT_EQ(Draw(text), (std::vector<TDrawCall>{
+                              Drawn(0, 0, L"key", clRed),
+                              TDrawCall{64, 0, L"\x1e", clYellow, clYellow, false},
+                              Drawn(9, 0, L"ab", clBlue),
+                              Drawn(0, 2, L"cd", clBlue),
+                              TDrawCall{16, 32, L"\x1f", clYellow, clYellow, false},
+                              Drawn(4, 2, L"key", clRed),
+                              Drawn(0, 4, L"key", clRed),
+                          }));
+    EXPECT_EQ(handed,
+              (std::vector<TDrawCall>{Drawn(4, 0, L"<b>", clGreen), Drawn(8, 2, L"<b>", clGreen),
+                                      Drawn(4, 4, L"<b>", clGreen)}));
+}
+
+// Handlers that make the memo draw again while a pass runs: the nested pass waits for
+// the running one and then runs once; a pass whose text changed under it draws no more.
+struct TNestedPass {
+    const char* Name;
+    bool InOnDrawKey;  // else in OnDraw
+    bool ChangesText;  // else calls DrawKeys
+    bool EveryTime;    // else only in the first pass
+    std::wstring Before;
+    std::wstring After;
+};
+
+class NestedPass : public Pass, public testing::WithParamInterface<TNestedPass> {};
+
+TEST_P(NestedPass, DrawsOnlyTheDocumentsOwnCharactersAndEndsWithItsKeys) {
+    const TNestedPass& row = GetParam();
+    Mark(AddRule(1), L"key", clRed);
+    TColorRule* keywords = memo.ColorRules().Add();
+    keywords->SetKeyDrawingType(dtKeyShow);
+    keywords->SetPartWord(true);
+    keywords->SetZOrder(2);
+    keywords->Keywords().Add(L"<b>;green");
+
+    bool acting = true;
+    bool acted = false;
+    auto act = [&] {
+        if (!acting || (acted && !row.EveryTime)) return;
+        acted = true;
+        if (row.ChangesText) {
+            memo.SetTextAndChange(memo.Text() == row.After ? row.Before : row.After);
+        } else {
+            memo.DrawKeys(false);
+        }
+    };
+    std::vector<TDrawCall> handed;
+    memo.OnDrawKey = [&](TCanvas*, const std::wstring& Key, TRect Rect, TColor) {
+        memo.CheckDrawn(Rect.Left, Rect.Top, Key);
+        handed.push_back(TDrawCall{Rect.Left, Rect.Top, Key, clGreen, W, false});
+        if (row.InOnDrawKey) act();
+    };
+    const TDrawEvent marking = memo.OnDraw;
+    memo.OnDraw = [&](TObject* Sender, const wchar_t* FromPos, std::span<TKeyDescr> A,
+                      int& ItemsCount) {
+        if (!row.InOnDrawKey) act();
+        marking(Sender, FromPos, A, ItemsCount);
+    };
+
+    memo.SetText(row.Before);
+    memo.DrawKeys(false);
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(memo.Passes, 2) << "the nested pass runs once after the first";
+    if (row.ChangesText && row.EveryTime) return;  // the text changed under the last pass too
+
+    // The last pass drew what a quiet pass over the final text draws.
+    const std::vector<TDrawCall> drawn = memo.Canvas.Calls;
+    const std::vector<TDrawCall> handedInPasses = handed;
+    acting = false;
+    handed.clear();
+    memo.Canvas.Calls.clear();
+    memo.DrawKeys(false);
+    ASSERT_GE(drawn.size(), memo.Canvas.Calls.size());
+    EXPECT_TRUE(std::equal(memo.Canvas.Calls.rbegin(), memo.Canvas.Calls.rend(), drawn.rbegin()));
+    ASSERT_GE(handedInPasses.size(), handed.size());
+    EXPECT_TRUE(std::equal(handed.rbegin(), handed.rend(), handedInPasses.rbegin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NestedPass,
+    testing::Values(
+        TNestedPass{"OnDrawCallsDrawKeys", false, false, true, L"key <b>\r\nkey",
+                    L"key <b>\r\nkey"},
+        TNestedPass{"OnDrawKeyCallsDrawKeys", true, false, true, L"<b> key <b>", L"<b> key <b>"},
+        TNestedPass{"OnDrawGrowsTheSpan", false, true, false, L"<b> key",
+                    L"xxx key\r\n" + std::wstring(3000, L'x') + L" key <b>"},
+        TNestedPass{"OnDrawShrinksTheSpan", false, true, false,
+                    std::wstring(3000, L'y') + L" key <b>\r\nkey", L"xxx key"},
+        TNestedPass{"OnDrawKeyGrowsTheSpan", true, true, false, L"<b> key <b>",
+                    L"xxx key\r\n" + std::wstring(3000, L'x') + L" key <b>"},
+        TNestedPass{"OnDrawKeyShrinksTheSpan", true, true, false, L"key <b> key <b>", L"xxx"},
+        TNestedPass{"OnDrawChangesTheTextEveryTime", false, true, true, L"<b> key", L"xxx key"},
+        TNestedPass{"OnDrawKeyChangesTheTextEveryTime", true, true, true, L"<b> key", L"xxx key"}),
+    [](const testing::TestParamInfo<TNestedPass>& info) { return info.param.Name; });
 
 }  // namespace
 

@@ -1,10 +1,15 @@
 // An in-memory stand-in for the edit control and a canvas that records what is drawn:
 // the text in lines broken by CR LF, a selection, a fixed-pitch layout without wrapping
 // (every character CharWidth wide, every line LineHeight high) and a window of lines.
+// It notes every query with a negative index and every text drawn anywhere but over the
+// same characters of the document as it stands when it is drawn.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,13 @@ struct TDrawCall {
     TColor BrushColor;
     bool Underlined;
     friend bool operator==(const TDrawCall&, const TDrawCall&) = default;
+    friend void PrintTo(const TDrawCall& Call, std::ostream* Out) {
+        *Out << "(" << Call.X << ", " << Call.Y << ") \"";
+        for (const wchar_t c : Call.Text)
+            *Out << (c >= 32 && c < 127 ? static_cast<char>(c) : '?');
+        *Out << "\" font " << std::hex << Call.FontColor << " brush " << Call.BrushColor
+             << std::dec << (Call.Underlined ? " underlined" : "");
+    }
 };
 
 class TRecordingCanvas : public TKeyCanvas {
@@ -33,6 +45,7 @@ class TRecordingCanvas : public TKeyCanvas {
     void SetFontStyle(TFontStyles Style) override { FStyle = Style; }
     void TextOut(int X, int Y, std::wstring_view Text) override {
         ++TextOuts;
+        if (Check) Check(X, Y, Text);
         if (!Record) return;
         Calls.push_back(TDrawCall{X, Y, std::wstring(Text), FFontColor, FBrushColor,
                                   FStyle.Contains(TFontStyle::fsUnderline)});
@@ -45,6 +58,7 @@ class TRecordingCanvas : public TKeyCanvas {
     int TextOuts = 0;
     bool Record = true;  // off: only counts, so that the canvas itself allocates nothing
     std::vector<TDrawCall> Calls;
+    std::function<void(int X, int Y, std::wstring_view Text)> Check;  // at every TextOut
 
   private:
     TColor FFontColor = clBlack;
@@ -59,7 +73,10 @@ class TFakeEdit : public TColorMemoCore {
     static constexpr TColor FontColor = clBlack;
     static constexpr TColor BackColor = clWhite;
 
-    TFakeEdit() : TColorMemoCore(FSelfObject) { FWin4OrLater = true; }
+    TFakeEdit() : TColorMemoCore(FSelfObject) {
+        FWin4OrLater = true;
+        Canvas.Check = [this](int X, int Y, std::wstring_view Text) { CheckDrawn(X, Y, Text); };
+    }
 
     // Puts the text in and runs the change handling, as after an edit.
     void SetTextAndChange(const std::wstring& Text) {
@@ -85,6 +102,14 @@ class TFakeEdit : public TColorMemoCore {
     void SetClientHeight(int Height) { FClientHeight = Height; }
     void SetWantTabs(bool Value) { FWantTabs = Value; }
     void SetWin4OrLater(bool Value) { FWin4OrLater = Value; }
+    // A line the control reorders or does not draw: no key may go over it.
+    void SetLineInPlace(int Line, bool InPlace) {
+        if (InPlace) {
+            FNotInPlace.erase(Line);
+        } else {
+            FNotInPlace.insert(Line);
+        }
+    }
 
     // Records the passes instead of drawing, for tests of when a pass runs.
     bool RecordPassesOnly = false;
@@ -99,24 +124,78 @@ class TFakeEdit : public TColorMemoCore {
     int CaretShows = 0;
     int Passes = 0;
 
+    // Queries with a negative index or line, and ranges outside the text, as they came.
+    mutable std::vector<std::string> Misuses;
+    // Texts drawn where the document does not show exactly those characters.
+    std::vector<std::string> Misdrawn;
+
+    // Text drawn at (X, Y) must be the document's characters from the one placed there,
+    // on a line the control draws in place. Empty texts show nothing and pass.
+    void CheckDrawn(int X, int Y, std::wstring_view Text) {
+        if (Text.empty()) return;
+        auto misdrawn = [&](const char* Why) {
+            Misdrawn.push_back("\"" + Narrow(Text) + "\" at (" + std::to_string(X) + ", " +
+                               std::to_string(Y) + "): " + Why);
+        };
+        const int line = FloorDiv(Y, LineHeight) + FFirstVisible;
+        if (X % CharWidth != 0 || Y % LineHeight != 0 || line < 0 ||
+            line >= static_cast<int>(FStarts.size())) {
+            misdrawn("no character is placed there");
+            return;
+        }
+        const std::size_t index = std::size_t(FStarts[line]) + std::size_t(X / CharWidth);
+        const std::size_t next =
+            line + 1 < static_cast<int>(FStarts.size()) ? FStarts[line + 1] : FText.size();
+        if (index >= next || std::wstring_view(FText).substr(index, Text.size()) != Text) {
+            misdrawn("the document reads otherwise");
+        } else if (FNotInPlace.contains(line)) {
+            misdrawn("the line is not drawn in place");
+        }
+    }
+
   protected:
     TKeyCanvas& KeyCanvas() override { return Canvas; }
     void EditGetTextRange(int Start, int Length, wchar_t* Buffer) const override {
+        if (Start < 0 || Length < 0 || std::size_t(Start) + std::size_t(Length) > FText.size()) {
+            Misuse("EditGetTextRange", Start, Length);
+            return;
+        }
         std::copy_n(FText.begin() + Start, Length, Buffer);
     }
     int EditLineIndex(int Line) const override {
+        if (Line < 0) Misuse("EditLineIndex", Line);
         if (Line < 0 || Line >= static_cast<int>(FStarts.size())) return -1;
         return FStarts[Line];
     }
     int EditLineLength(int Index) const override {
+        if (Index < 0) {
+            Misuse("EditLineLength", Index);
+            return 0;
+        }
         const int line = EditLineFromChar(std::min(Index, static_cast<int>(FText.size())));
         return LineEnd(line) - FStarts[line];
     }
     int EditLineFromChar(int Index) const override {
+        if (Index < 0) {
+            Misuse("EditLineFromChar", Index);
+            return 0;
+        }
         auto it = std::upper_bound(FStarts.begin(), FStarts.end(), Index);
         return static_cast<int>(it - FStarts.begin()) - 1;
     }
+    bool EditDrawsInPlace(int Beg, int End) const override {
+        if (Beg < 0 || End < 0) {
+            Misuse("EditDrawsInPlace", Beg, End);
+            return false;
+        }
+        const int last = EditLineFromChar(std::max(Beg, End));
+        for (int line = EditLineFromChar(Beg); line <= last; ++line) {
+            if (FNotInPlace.contains(line)) return false;
+        }
+        return true;
+    }
     TPoint EditPosFromChar(int Index) const override {
+        if (Index < 0) Misuse("EditPosFromChar", Index);
         if (Index < 0 || Index >= static_cast<int>(FText.size())) return TPoint{-1, -1};
         const int line = EditLineFromChar(Index);
         const int x = (Index - FStarts[line]) * CharWidth;
@@ -148,6 +227,20 @@ class TFakeEdit : public TColorMemoCore {
     void EditBeginPass() override { ++Passes; }
 
   private:
+    static int FloorDiv(int A, int B) { return A / B - (A % B < 0 ? 1 : 0); }
+    static std::string Narrow(std::wstring_view Text) {
+        std::string out;
+        for (const wchar_t c : Text)
+            out += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+        return out;
+    }
+    void Misuse(const char* Service, int A) const {
+        Misuses.push_back(std::string(Service) + "(" + std::to_string(A) + ")");
+    }
+    void Misuse(const char* Service, int A, int B) const {
+        Misuses.push_back(std::string(Service) + "(" + std::to_string(A) + ", " +
+                          std::to_string(B) + ")");
+    }
     // Index just past the line's last character, before its break.
     int LineEnd(int Line) const {
         if (Line + 1 < static_cast<int>(FStarts.size())) return FStarts[Line + 1] - 2;
@@ -163,4 +256,5 @@ class TFakeEdit : public TColorMemoCore {
     int FClientHeight = 480;
     bool FLoading = false;
     bool FWantTabs = false;
+    std::set<int> FNotInPlace;
 };
