@@ -308,3 +308,161 @@ TEST(CoreFuzz, HostileEntriesAndTextsKeepEveryInvariant) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whole passes on the in-memory control, with every source of keys at once and hostile
+// handlers: whatever comes, the pass asks nothing out of range and draws only the
+// document's own characters, where the control places them, on lines it draws in place.
+class TPassInput {
+  public:
+    explicit TPassInput(std::uint32_t Seed) : FInput(Seed) {}
+
+    int Between(int Low, int High) { return FInput.Between(Low, High); }
+    bool OneIn(int N) { return FInput.OneIn(N); }
+
+    std::wstring Line() {
+        static constexpr std::wstring_view kPieces[] = {L"<b>",  L"<B>",  L"if",  L"key", L"/*",
+                                                        L"*/",   L"<!--", L"-->", L"//",  L"\t",
+                                                        L"\x1e", L"\x1f", L" ",   L"x",   L"a"};
+        if (OneIn(60)) return std::wstring(100000, L"a<b>\t\x1e"[Between(0, 5)]);
+        std::wstring line;
+        const int pieces = Between(0, 12);
+        for (int i = 0; i < pieces; ++i) {
+            if (OneIn(4)) {
+                line += FInput.Char();
+            } else {
+                line += kPieces[Between(0, std::size(kPieces) - 1)];
+            }
+        }
+        return line;
+    }
+    std::wstring Text() {
+        std::wstring text;
+        const int lines = Between(0, 40);
+        for (int i = 0; i < lines; ++i) {
+            if (i > 0) text += L"\r\n";
+            text += Line();
+        }
+        if (OneIn(4)) text += L"\r\n";
+        return text;
+    }
+    int KeyMaxHeight() {
+        static constexpr int kHostile[] = {INT_MIN, INT_MIN + 1, -1000,  -1,
+                                           0,       INT_MAX - 1, INT_MAX};
+        return OneIn(2) ? kHostile[Between(0, std::size(kHostile) - 1)] : Between(1, 6);
+    }
+    std::uint8_t ZOrder() {
+        return static_cast<std::uint8_t>(OneIn(4) ? Between(250, 255) : Between(0, 5));
+    }
+    // Offsets as a handler may give them: mostly near the span, some anywhere.
+    int Offset(int Length) {
+        return OneIn(10) ? Between(INT_MIN, INT_MAX) : Between(-Length - 40, 2 * Length + 200);
+    }
+
+  private:
+    THostileInput FInput;
+};
+
+TStringList List(std::initializer_list<const wchar_t*> Lines) {
+    TStringList list;
+    for (const wchar_t* line : Lines)
+        list.Add(line);
+    return list;
+}
+
+void AddRandomRule(TFakeEdit& Memo, TPassInput& Input) {
+    TColorRule& rule = *Memo.ColorRules().Add();
+    rule.SetZOrder(Input.ZOrder());
+    rule.SetEnabled(!Input.OneIn(6));
+    rule.SetPartWord(Input.OneIn(2));
+    rule.SetKeyCase(Input.OneIn(2));
+    switch (Input.Between(0, 3)) {
+        case 0:
+            rule.SetKeyDrawingType(dtKeyShow);
+            rule.SetKeywords(List({L"<B>;red", L"if;blue", L"key;#00FF00", L"\t;aqua"}));
+            break;
+        case 1:
+            rule.SetKeyDrawingType(dtEventDraw);
+            break;
+        case 2:
+            rule.SetKeyDrawingType(dtBeginEnd);
+            rule.SetKeyBegEndLst(List({L"/*;*/;green", L"<!--;-->;olive", L"<b>;if;navy"}));
+            break;
+        default:
+            rule.SetKeyDrawingType(dtBeginLineEnd);
+            rule.SetKeyLineEndLst(List({L"//;gray", L"\x1e;purple"}));
+            break;
+    }
+}
+
+TEST(CoreFuzz, WholePassesDrawOnlyTheDocumentWhereTheControlShowsIt) {
+    TPassInput input(20240917);
+    const int rounds = std::max(Iterations() / 3, 1);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TFakeEdit memo;
+        const std::wstring text = input.Text();
+        memo.SetText(text);
+        int lines = 1;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i)
+            lines += text[i] == L'\r' && text[i + 1] == L'\n' ? 1 : 0;
+
+        const int rules = input.Between(0, 4);
+        for (int i = 0; i < rules; ++i)
+            AddRandomRule(memo, input);
+        if (rules > 0) memo.ColorRules().Items(0)->SetKeyMaxHeight(input.KeyMaxHeight());
+        memo.SetColorLimMax(input.Between(-1, 8));
+        memo.HotSpot().SetActive(input.OneIn(2));
+        if (input.OneIn(4)) memo.HotSpot().SetEndChar(memo.HotSpot().BeginChar());
+        memo.SetWantTabs(input.OneIn(2));
+        memo.SetRedrawAlways(input.OneIn(4));
+        const int selStart = input.Between(0, static_cast<int>(text.size()));
+        memo.SetSel(selStart, input.OneIn(2) ? 0 : input.Between(0, int(text.size()) - selStart));
+        memo.SetFirstVisibleLine(input.Between(0, lines - 1));
+        memo.SetClientHeight(input.OneIn(8) ? input.Between(0, 20) : input.Between(20, 700));
+        memo.Canvas.Height = input.OneIn(8) ? input.Between(0, 64) : TFakeEdit::LineHeight;
+        for (int line = 0; line < lines; ++line) {
+            if (input.OneIn(5)) memo.SetLineInPlace(line, false);
+        }
+
+        // The handlers: keys with hostile offsets, and now and then a pass asked for or
+        // the text changed from inside the pass.
+        const bool nested = input.OneIn(10);
+        const std::wstring changed = nested && input.OneIn(2) ? input.Text() : std::wstring();
+        auto meddle = [&] {
+            if (!nested) return;
+            if (changed.empty()) {
+                memo.DrawKeys(input.OneIn(2));
+            } else {
+                memo.SetTextAndChange(memo.Text() == changed ? text : changed);
+            }
+        };
+        memo.OnDraw = [&](TObject*, const wchar_t* FromPos, std::span<TKeyDescr> A,
+                          int& ItemsCount) {
+            const int length = static_cast<int>(std::wstring_view(FromPos).size());
+            meddle();
+            for (TKeyDescr& item : A) {
+                const int beg = input.Offset(length);
+                const auto end = std::clamp<std::int64_t>(std::int64_t{beg} + input.Between(-2, 30),
+                                                          INT_MIN, INT_MAX);
+                item = TKeyDescr{beg, static_cast<int>(end), input.Between(0, 0xFFFFFF),
+                                 input.ZOrder(), static_cast<std::uint8_t>(input.Between(0, 1))};
+            }
+            ItemsCount = input.Between(-2, static_cast<int>(A.size()) + 3);
+        };
+        if (input.OneIn(2)) {
+            memo.OnDrawKey = [&](TCanvas*, const std::wstring& Key, TRect Rect, TColor) {
+                memo.CheckDrawn(Rect.Left, Rect.Top, Key);
+                meddle();
+            };
+        }
+
+        memo.DrawKeys(input.OneIn(3));
+        if (input.OneIn(3)) memo.DrawKeys(input.OneIn(2));
+        ASSERT_EQ(memo.Misuses, std::vector<std::string>{});
+        ASSERT_EQ(memo.Misdrawn, std::vector<std::string>{});
+    }
+}
+
+}  // namespace

@@ -279,12 +279,14 @@ TEST_F(Pass, AnyKeyMaxHeightScansFromAtMostTheFirstDrawnLineToNoFurtherThanLineZ
     }
 }
 
-// Keys that an OnDraw handler reports below the span: on the line cut by the bottom they
-// are drawn from the text as it stands past the span's #0, which the pass keeps in its
-// place; below the client area they are not drawn.
+// Keys that an OnDraw handler reports outside the span are drawn from the text where the
+// control shows them: on the line cut by the bottom past the span's #0, which the pass
+// keeps in its place, and on the lines around the caret's; below the client area they
+// are not drawn.
 struct TOuterKey {
     const char* Name;
     bool OneLine;
+    int Caret;
     int Beg;  // offsets from the span's first character, as the handler gives them
     int End;
     std::vector<TDrawCall> Drawn;
@@ -299,25 +301,37 @@ TEST_P(KeysOutsideTheSpan, AreDrawnFromTheTextWhereTheControlShowsThem) {
         A[ItemsCount++] = TKeyDescr{key.Beg, key.End, clRed, 0, 0};
     };
     memo.SetClientHeight(40);  // lines 0 and 1 whole, line 2 cut, line 3 below
-    memo.SetSel(1, 0);
-    EXPECT_EQ(Draw(L"key\r\nkey\r\nkey\r\nkey", key.OneLine), key.Drawn);
+    memo.SetSel(key.Caret, 0);
+    EXPECT_EQ(Draw(L"abc\r\ndef\r\nghi\r\njkl", key.OneLine), key.Drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KeysOutsideTheSpan,
     testing::Values(
-        TOuterKey{"OnTheCutLine", false, 11, 12, {Drawn(1, 2, L"ey", clRed)}},
-        TOuterKey{"AtTheSpansEnd", false, 10, 12, {Drawn(0, 2, L"", clRed)}},
-        TOuterKey{
-            "IntoTheCutLine", false, 6, 11, {Drawn(1, 1, L"ey", clRed), Drawn(0, 2, L"", clRed)}},
-        TOuterKey{"BelowTheClientArea", false, 16, 17, {}},
-        TOuterKey{"OnALineBelowTheCaretsLine", true, 6, 7, {Drawn(1, 1, L"ey", clRed)}},
+        TOuterKey{"OnTheCutLine", false, 1, 11, 12, {Drawn(1, 2, L"hi", clRed)}},
+        TOuterKey{"AtTheSpansEnd", false, 1, 10, 12, {Drawn(0, 2, L"", clRed)}},
+        TOuterKey{"IntoTheCutLine",
+                  false,
+                  1,
+                  6,
+                  11,
+                  {Drawn(1, 1, L"ef", clRed), Drawn(0, 2, L"", clRed)}},
+        TOuterKey{"BelowTheClientArea", false, 1, 16, 17, {}},
+        TOuterKey{"PastTheText", false, 1, 16, 40, {}},
+        TOuterKey{"OnALineBelowTheCaretsLine", true, 1, 6, 7, {Drawn(1, 1, L"ef", clRed)}},
         TOuterKey{"FromTheCaretsLineOn",
                   true,
                   1,
+                  1,
                   6,
-                  {Drawn(1, 0, L"ey", clRed), Drawn(0, 1, L"ke", clRed)}},
-        TOuterKey{"PastTheText", false, 16, 40, {}}),
+                  {Drawn(1, 0, L"bc", clRed), Drawn(0, 1, L"de", clRed)}},
+        TOuterKey{"OnALineAboveTheCaretsLine", true, 6, -5, -4, {Drawn(0, 0, L"ab", clRed)}},
+        TOuterKey{"IntoTheCaretsLine",
+                  true,
+                  6,
+                  -2,
+                  1,
+                  {Drawn(3, 0, L"", clRed), Drawn(0, 1, L"de", clRed)}}),
     [](const testing::TestParamInfo<TOuterKey>& info) { return info.param.Name; });
 
 // The control reorders the text of some lines or draws none: no key goes over them, nor a
