@@ -87,6 +87,8 @@ class TColorMemoCore : protected TEditServices {
     void RedrawAfterChange();
     // The canvas the keys are drawn with.
     virtual TKeyCanvas& KeyCanvas() = 0;
+    // A drawing pass is running.
+    bool InPass() const { return FInPass; }
 
     TObject& FSelf;
     TDrawRules FColorRules;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -144,13 +145,13 @@ class SideBySide : public testing::Test {
     TColorRule* rule = nullptr;
 };
 
-// A long line the control shapes (letters and spaces), a key every 20 characters: 8,200
-// characters, wider than the 16 bits of the control's positions.
-std::wstring LongLetterLine() {
+// A long line the control shapes (letters and spaces), a key every 20 characters, wider
+// than the 16 bits of the control's positions.
+std::wstring LongLetterLine(std::size_t Length = 8200) {
     static const wchar_t* const kWords[] = {L"lorem ipsum ", L"dolor sitam ", L"consectetur ",
                                             L"adipiscinge ", L"sed do eius "};
     std::wstring line;
-    for (int i = 0; line.size() < 8200; ++i)
+    for (int i = 0; line.size() < Length; ++i)
         line += std::wstring(L"velmora ") + kWords[i % 5];
     return line + L"velmora";
 }
@@ -185,23 +186,26 @@ TEST_F(SideBySide, KeysOfALongLineSitOnTheirCharactersAtEveryScrollPosition) {
     EXPECT_GT(previous, 32767) << "the sweep went past the 16 bits of the control's positions";
 }
 
-// Columns 100, 2,500 and 6,000, brought into view by the control's own scrolling and by a
-// full repaint afterwards.
+// Columns 100, 2,500, 6,000 and 11,000 brought into view by the control's own scrolling,
+// then repainted; and the view at the line's start, where a key more than 65,536 pixels
+// to the right would come back if its position wrapped.
 TEST_F(SideBySide, KeysAtFarColumnsMatchTheControlScrolledOrNot) {
     rule->Keywords().Add(L"velmora;blue");
-    const std::wstring line = LongLetterLine();
+    const std::wstring line = LongLetterLine(12000);
     Show(line + L"\r\n" + line + L"\r\n");
+    TComparison seen = Compare();
+    EXPECT_EQ(seen.InkDiffers, 0) << "not scrolled, first at x " << seen.FirstDifferenceX;
     const int average = colouring->Canvas().TextMetrics().tmAveCharWidth;
     ASSERT_GT(average, 0);
     HDC dc = colouring->Canvas().Handle();
-    for (int column : {100, 2500, 6000}) {
+    for (int column : {100, 2500, 6000, 11000}) {
         SIZE prefix{};
         GetTextExtentPoint32W(dc, line.c_str(), column, &prefix);
         SendBoth(EM_LINESCROLL, -100000, 0);
         SendBoth(EM_LINESCROLL, (prefix.cx - 200) / average, 0);
         for (bool repainted : {false, true}) {
             if (repainted) RepaintBoth();
-            const TComparison seen = Compare();
+            seen = Compare();
             EXPECT_EQ(seen.InkDiffers, 0) << "column " << column << (repainted ? ", repainted" : "")
                                           << ", first at x " << seen.FirstDifferenceX;
             EXPECT_GT(seen.Coloured, 20) << "column " << column;
@@ -301,6 +305,50 @@ TEST_F(SideBySide, LinesTheControlDoesNotDrawGetNoKeys) {
     SendBoth(EM_LINESCROLL, -1000000, 0);
     RepaintBoth();
     EXPECT_GT(Compare().Coloured, 10) << "the short lines in view are coloured";
+}
+
+// OnDraw handlers that make the memo paint while its pass draws, or change its text:
+// afterwards the screen is as if they had not.
+TEST_F(SideBySide, HandlersThatRepaintOrChangeTheTextLeaveTheKeysRight) {
+    TRecordingDialogs dialogs;
+    colouring->SetColorLimMax(50);
+    rule->SetKeyDrawingType(dtEventDraw);
+    int calls = 0;
+    std::wstring replacement;
+    colouring->OnDraw = [&](TObject*, const wchar_t* FromPos, std::span<TKeyDescr> A,
+                            int& ItemsCount) {
+        ++calls;
+        const std::wstring_view span(FromPos);
+        for (std::size_t at = span.find(L"<b>"); at != std::wstring_view::npos && ItemsCount < 50;
+             at = span.find(L"<b>", at + 1)) {
+            A[ItemsCount++] =
+                TKeyDescr{static_cast<int>(at), static_cast<int>(at) + 2, clBlue, 1, 0};
+        }
+        if (!replacement.empty()) {
+            const std::wstring text = std::move(replacement);
+            replacement.clear();
+            colouring->SetText(text);
+        } else if (calls < 4) {
+            InvalidateRect(colouring->Handle(), nullptr, FALSE);
+            UpdateWindow(colouring->Handle());
+        }
+    };
+    Show(L"one <b> two\r\n<b>three</b> <b>\r\n");
+    TComparison seen = Compare();
+    EXPECT_EQ(seen.InkDiffers, 0) << "repainted inside the pass, first at x "
+                                  << seen.FirstDifferenceX;
+    EXPECT_GT(seen.Coloured, 20);
+    EXPECT_GE(calls, 4);
+
+    replacement = L"xxx\r\nfour <b> and <b>\r\n";
+    plain->SetText(replacement);
+    RepaintBoth();
+    RepaintBoth();
+    seen = Compare();
+    EXPECT_EQ(seen.InkDiffers, 0) << "text changed inside the pass, first at x "
+                                  << seen.FirstDifferenceX;
+    EXPECT_GT(seen.Coloured, 20);
+    EXPECT_TRUE(dialogs.ErrorBoxes.empty());
 }
 
 }  // namespace

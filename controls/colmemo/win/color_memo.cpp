@@ -59,28 +59,22 @@ class TClipToRect {
 
 }  // namespace
 
-// The memo's canvas draws on a paint DC while this lives; a paint inside another one's
-// pass gives the outer paint its DC back.
+// The memo's canvas draws on a paint DC while this lives.
 class TColorMemo::TPaintBinding {
   public:
-    TPaintBinding(TColorMemo& Memo, HDC DC)
-        : FMemo(Memo),
-          FOuterDC(Memo.FPainting ? Memo.FCanvas.Handle() : nullptr),
-          FOuterPainting(Memo.FPainting) {
+    TPaintBinding(TColorMemo& Memo, HDC DC) : FMemo(Memo) {
         FMemo.FCanvas.SetHandle(DC);
         FMemo.FPainting = true;
     }
     ~TPaintBinding() {
-        FMemo.FPainting = FOuterPainting;
-        FMemo.FCanvas.SetHandle(FOuterDC);
+        FMemo.FPainting = false;
+        FMemo.FCanvas.SetHandle(nullptr);
     }
     TPaintBinding(const TPaintBinding&) = delete;
     TPaintBinding& operator=(const TPaintBinding&) = delete;
 
   private:
     TColorMemo& FMemo;
-    HDC FOuterDC;
-    bool FOuterPainting;
 };
 
 void TColorMemo::TSavedClip::Save(HDC DC) {
@@ -136,27 +130,52 @@ void TColorMemo::PaintWindow(HDC DC) {
     DrawKeys(false);
 }
 
-// The control and the keys paint into a buffer; the screen gets one copy of it.
+// The control and the keys paint into a buffer; the screen gets one copy of it. A paint
+// asked for while a pass draws (by its OnDraw handler) is the control's alone: the keys
+// follow when the pass is over.
 void TColorMemo::PaintHandler(WPARAM W) {
+    if (InPass()) {
+        DefaultHandler(WM_PAINT, W, 0);
+        FKeysAfterPass = true;
+        return;
+    }
     if (W) {
         PaintWindow(reinterpret_cast<HDC>(W));
-        return;
+    } else {
+        HWND window = Handle();
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        TEndPaint endPaint(window, ps);
+        RECT client;
+        GetClientRect(window, &client);
+        HDC buffer = FPaintBuffer.Prepare(dc, client.right, client.bottom);
+        if (!buffer) {
+            PaintWindow(dc);
+        } else {
+            TClipToRect clip(buffer, ps.rcPaint);
+            PaintWindow(buffer);
+            BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+                   ps.rcPaint.bottom - ps.rcPaint.top, buffer, ps.rcPaint.left, ps.rcPaint.top,
+                   SRCCOPY);
+        }
     }
-    HWND window = Handle();
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    TEndPaint endPaint(window, ps);
-    RECT client;
-    GetClientRect(window, &client);
-    HDC buffer = FPaintBuffer.Prepare(dc, client.right, client.bottom);
-    if (!buffer) {
-        PaintWindow(dc);
-        return;
+    if (FKeysAfterPaint) {
+        FKeysAfterPaint = false;
+        TColorMemoCore::DrawKeys(false);
     }
-    TClipToRect clip(buffer, ps.rcPaint);
-    PaintWindow(buffer);
-    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-           ps.rcPaint.bottom - ps.rcPaint.top, buffer, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+}
+
+// Once, after a pass during which the control painted without keys, the keys are drawn
+// again, straight on the window.
+void TColorMemo::DrawKeys(bool OneLine) {
+    TColorMemoCore::DrawKeys(OneLine);
+    if (InPass() || !FKeysAfterPass) return;
+    FKeysAfterPass = false;
+    if (FPainting) {
+        FKeysAfterPaint = true;
+    } else {
+        TColorMemoCore::DrawKeys(false);
+    }
 }
 
 LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {

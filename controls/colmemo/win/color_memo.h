@@ -46,6 +46,8 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     // control's reply holds both in 16 bits; they are widened from the visible lines.
     bool CharUnderPoint(int X, int Y, int& Line, int& Column) const;
 
+    void DrawKeys(bool OneLine) override;
+
   protected:
     void Change() override;
     // The control paints its text into DC, then the keys are drawn over it.
@@ -113,4 +115,6 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     TSavedClip FPassClip;
     TPaintBuffer FPaintBuffer;
     bool FPainting = false;
+    bool FKeysAfterPass = false;   // the control painted on its own while a pass ran
+    bool FKeysAfterPaint = false;  // and that pass ran inside a paint
 };
