@@ -123,9 +123,26 @@ class SideBySide : public testing::Test {
         return info.nPos;
     }
 
-    TComparison Compare() {
-        const TClientPixels ours(colouring->Handle());
-        const TClientPixels theirs(plain->Handle());
+    // Focused, each memo is shown with the focus in turn and its caret hidden.
+    TComparison Compare(bool Focused = false) {
+        if (!Focused)
+            return Compare(TClientPixels(colouring->Handle()), TClientPixels(plain->Handle()));
+        const TClientPixels theirs = FocusedPixels(*plain);
+        const TClientPixels ours = FocusedPixels(*colouring);
+        SetFocus(form->Handle());
+        return Compare(ours, theirs);
+    }
+    TClientPixels FocusedPixels(TMemo& Memo) {
+        Memo.SetFocus();
+        InvalidateRect(Memo.Handle(), nullptr, TRUE);
+        UpdateWindow(Memo.Handle());
+        Application->ProcessMessages();
+        HideCaret(Memo.Handle());
+        TClientPixels pixels(Memo.Handle());
+        ShowCaret(Memo.Handle());
+        return pixels;
+    }
+    TComparison Compare(const TClientPixels& ours, const TClientPixels& theirs) {
         const COLORREF paper = GetSysColor(COLOR_WINDOW);
         TComparison result;
         EXPECT_EQ(ours.Size(), theirs.Size());
@@ -287,8 +304,9 @@ TEST_F(SideBySide, RightToLeftLinesStayPlainAndOthersColour) {
 }
 
 // The page's 43,561-character lines split into far more runs than Wine's control can
-// shape: it draws nothing of them, and neither may the keys.
-TEST_F(SideBySide, LinesTheControlDoesNotDrawGetNoKeys) {
+// shape: without the focus it draws nothing of them, and neither may the keys; with the
+// focus it draws their text, and the keys go over it.
+TEST_F(SideBySide, LinesTheControlCannotShapeGetKeysOnlyWhereItDrawsThem) {
     SKIP_WITHOUT_CORPUS();
     rule->Keywords().Add(L"<;blue");
     const std::wstring page = CorpusText("ttml2_spec_ttml2.html");
@@ -298,13 +316,55 @@ TEST_F(SideBySide, LinesTheControlDoesNotDrawGetNoKeys) {
         SendBoth(EM_LINESCROLL, -1000000, 0);
         SendBoth(EM_LINESCROLL, chars, 0);
         RepaintBoth();
-        const TComparison seen = Compare();
-        EXPECT_EQ(seen.InkDiffers, 0)
-            << "scrolled by " << chars << ", first at x " << seen.FirstDifferenceX;
+        for (bool focused : {false, true}) {
+            const TComparison seen = Compare(focused);
+            EXPECT_EQ(seen.InkDiffers, 0) << "scrolled by " << chars << (focused ? ", focused" : "")
+                                          << ", first at x " << seen.FirstDifferenceX;
+            if (focused) {
+                EXPECT_GT(seen.Coloured, 10) << "scrolled by " << chars;
+            }
+        }
     }
     SendBoth(EM_LINESCROLL, -1000000, 0);
     RepaintBoth();
     EXPECT_GT(Compare().Coloured, 10) << "the short lines in view are coloured";
+}
+
+// A pasted line of 6,000 characters with a key every 20, too many runs to shape.
+TEST_F(SideBySide, AnUnshapedLineGetsItsKeysWithTheFocusOnly) {
+    rule->Keywords().Add(L"<P>;blue");
+    std::wstring line;
+    while (line.size() < 6000)
+        line += L"<P>lorem ipsum dol ";
+    Show(L"first\r\n" + line + L"\r\nlast\r\n");
+    const TComparison unfocused = Compare();
+    EXPECT_EQ(unfocused.InkDiffers, 0) << "first at x " << unfocused.FirstDifferenceX;
+    EXPECT_EQ(unfocused.Coloured, 0);
+
+    // The focus coming and going repaints the memo, without being asked to.
+    const TClientPixels theirs = FocusedPixels(*plain);
+    colouring->SetFocus();
+    UpdateWindow(colouring->Handle());
+    HideCaret(colouring->Handle());
+    const TComparison gained = Compare(TClientPixels(colouring->Handle()), theirs);
+    ShowCaret(colouring->Handle());
+    EXPECT_EQ(gained.InkDiffers, 0) << "focus gained, first at x " << gained.FirstDifferenceX;
+    SetFocus(form->Handle());
+    UpdateWindow(colouring->Handle());
+    InvalidateRect(plain->Handle(), nullptr, TRUE);
+    UpdateWindow(plain->Handle());
+    const TComparison lost =
+        Compare(TClientPixels(colouring->Handle()), TClientPixels(plain->Handle()));
+    EXPECT_EQ(lost.InkDiffers, 0) << "focus lost, first at x " << lost.FirstDifferenceX;
+
+    for (int chars : {0, 2500, 5000}) {
+        SendBoth(EM_LINESCROLL, -100000, 0);
+        SendBoth(EM_LINESCROLL, chars, 0);
+        const TComparison focused = Compare(true);
+        EXPECT_EQ(focused.InkDiffers, 0)
+            << "scrolled by " << chars << ", first at x " << focused.FirstDifferenceX;
+        EXPECT_GT(focused.Coloured, 50) << "scrolled by " << chars;
+    }
 }
 
 // OnDraw handlers that make the memo paint while its pass draws, or change its text:

@@ -189,6 +189,14 @@ LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
             DrawKeys(false);
             return result;
         }
+        // A line the control cannot shape shows only while it has the focus, and the
+        // control does not repaint it when the focus comes or goes.
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            const LRESULT result = TMemo::WndProc(Msg, W, L);
+            if (FLayout.MetUnshapedLine()) InvalidateRect(Handle(), nullptr, FALSE);
+            return result;
+        }
         case WM_VSCROLL: {
             const LRESULT result = TMemo::WndProc(Msg, W, L);
             if (OnVScroll) OnVScroll(this);

@@ -59,6 +59,7 @@ int TEditLayout::CharWidth(wchar_t C) const {
 void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     End();
     FEdit = Edit;
+    FMetUnshapedLine = false;
     const auto style = GetWindowLongPtrW(Edit, GWL_STYLE);
     FMeasures = (style & (WS_HSCROLL | ES_AUTOHSCROLL)) != 0;
     SendMessageW(Edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&FFormat));
@@ -133,7 +134,7 @@ void TEditLayout::FindLineLeft() {
     if (!FMeasures) return;
     const int visible = FFirstVisibleLine - FFirstKnownLine;
     for (std::size_t k = static_cast<std::size_t>(visible); k < FLines.size(); ++k) {
-        if (FLines[k].Length >= TDrawnLines::kAlwaysShapedLength) continue;
+        if (FLines[k].Length >= TShapedLines::kAlwaysShapedLength) continue;
         if (FLines[k].Start >= FLength) break;
         const auto reply =
             static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, FLines[k].Start, 0));
@@ -262,13 +263,16 @@ bool TEditLayout::DrawsInPlace(int Beg, int End) {
     const std::wstring_view chars = LineText(line);
     if (line.RightToLeft < 0) line.RightToLeft = HoldsRightToLeft(chars) ? 1 : 0;
     if (line.RightToLeft) return false;
-    if (line.Drawn < 0) {
+    if (line.Shaped < 0) {
         int probe = 0;
         while (probe + 1 < kProbeColumns && probe + 1 < line.Length && CharWidth(chars[probe]) <= 0)
             ++probe;
-        line.Drawn = FDrawnLines.Drawn(FEdit, FFont, line.Start, chars, FLineLeft, probe) ? 1 : 0;
+        line.Shaped =
+            FShapedLines.Shaped(FEdit, FFont, line.Start, chars, FLineLeft, probe) ? 1 : 0;
     }
-    return line.Drawn != 0;
+    if (line.Shaped) return true;
+    FMetUnshapedLine = true;
+    return FMeasures && GetFocus() == FEdit;
 }
 
 std::wstring_view TEditLayout::VisiblePart(int& X, int Y, std::wstring_view Text) const {

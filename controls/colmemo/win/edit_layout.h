@@ -47,20 +47,23 @@ class TEditLayout {
     // widened as the lines are placed.
     TPoint PlaceReply(DWORD Reply, int Line) const;
     // Whether the control shows the characters Beg to End of one line where PosFromChar
-    // places them: not on a line it reorders or does not draw, nor on a line not copied.
+    // places them: not on a line it reorders, nor on one it cannot shape while it has no
+    // focus, nor on a line not copied.
     bool DrawsInPlace(int Beg, int End);
 
     // The part of a text drawn at X, Y on one line that can reach the formatting
     // rectangle, X moved to its first character; empty when none can.
     std::wstring_view VisiblePart(int& X, int Y, std::wstring_view Text) const;
     RECT FormatRect() const { return FFormat; }
+    // The last pass met a line that the control draws only while it has the focus.
+    bool MetUnshapedLine() const { return FMetUnshapedLine; }
 
   private:
     struct TKnownLine {
         int Start = 0;
         int Length = 0;                // without the line break
         signed char RightToLeft = -1;  // -1 until asked
-        signed char Drawn = -1;
+        signed char Shaped = -1;
     };
     // The known line that holds Index (its line break included), or -1.
     int KnownLineOf(int Index) const;
@@ -94,5 +97,6 @@ class TEditLayout {
     int FCursorX = 0;             // from the line's start
     bool FCursorMeasured = true;  // false from the first character the font cannot place
 
-    TDrawnLines FDrawnLines;
+    TShapedLines FShapedLines;
+    bool FMetUnshapedLine = false;
 };

@@ -29,8 +29,8 @@ bool HoldsRightToLeft(std::wstring_view Text) {
     return false;
 }
 
-bool TDrawnLines::Drawn(HWND Edit, HFONT Font, int Start, std::wstring_view Line, int LineLeft,
-                        int Probe) {
+bool TShapedLines::Shaped(HWND Edit, HFONT Font, int Start, std::wstring_view Line, int LineLeft,
+                          int Probe) {
     if (static_cast<int>(Line.size()) < kAlwaysShapedLength) return true;
     if (Font != FFont) {
         FEntries.fill(TEntry{});
@@ -39,11 +39,11 @@ bool TDrawnLines::Drawn(HWND Edit, HFONT Font, int Start, std::wstring_view Line
     const std::uint64_t hash = HashOf(Line);
     const int length = static_cast<int>(Line.size());
     for (const TEntry& entry : FEntries) {
-        if (entry.Length == length && entry.Hash == hash) return entry.Drawn;
+        if (entry.Length == length && entry.Hash == hash) return entry.Shaped;
     }
     const auto reply = static_cast<DWORD>(SendMessageW(Edit, EM_POSFROMCHAR, Start + Probe + 1, 0));
-    const bool drawn = LOWORD(reply) != static_cast<WORD>(LineLeft);
-    FEntries[FNext] = TEntry{hash, length, drawn};
+    const bool shaped = LOWORD(reply) != static_cast<WORD>(LineLeft);
+    FEntries[FNext] = TEntry{hash, length, shaped};
     FNext = (FNext + 1) % FEntries.size();
-    return drawn;
+    return shaped;
 }
