@@ -60,6 +60,7 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     End();
     FEdit = Edit;
     FMetUnshapedLine = false;
+    FFocused = GetFocus() == Edit;
     const auto style = GetWindowLongPtrW(Edit, GWL_STYLE);
     FMeasures = (style & (WS_HSCROLL | ES_AUTOHSCROLL)) != 0;
     SendMessageW(Edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&FFormat));
@@ -272,7 +273,7 @@ bool TEditLayout::DrawsInPlace(int Beg, int End) {
     }
     if (line.Shaped) return true;
     FMetUnshapedLine = true;
-    return FMeasures && GetFocus() == FEdit;
+    return FMeasures && FFocused;
 }
 
 std::wstring_view TEditLayout::VisiblePart(int& X, int Y, std::wstring_view Text) const {

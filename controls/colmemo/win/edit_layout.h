@@ -99,4 +99,5 @@ class TEditLayout {
 
     TShapedLines FShapedLines;
     bool FMetUnshapedLine = false;
+    bool FFocused = false;  // asked once a pass: each asking is a trip to the server
 };
