@@ -1,16 +1,77 @@
 #include "platform/win/controls.h"
 
 #include <windowsx.h>
-#include <commctrl.h>
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 
 #include "platform/win/application.h"
 #include "platform/win/screen.h"
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
+// A window class of the layer: its own, or a superclass of a system class registered once.
+// Its windows have one pointer more in their extra bytes than the class it stands on, and
+// that last pointer holds the window's control. Only windows of these classes are ever
+// read as controls; user data and properties are left to others.
+struct TLayerClass {
+    std::wstring SystemName;  // empty for the layer's own class
+    std::wstring Name;
+    ATOM Atom = 0;
+    WNDPROC DefWndProc = nullptr;
+    int ControlSlot = 0;  // offset of the control's pointer in the window's extra bytes
+};
+
+// Kept for the program's life; a deque keeps each in its place as others are added.
+std::deque<TLayerClass>& LayerClasses() {
+    static std::deque<TLayerClass> classes;
+    return classes;
+}
+
+const TLayerClass* LayerClassOf(HWND Window) {
+    const ATOM atom = static_cast<ATOM>(GetClassLongW(Window, GCW_ATOM));
+    for (const TLayerClass& layerClass : LayerClasses()) {
+        if (layerClass.Atom == atom) return &layerClass;
+    }
+    return nullptr;
+}
+
+// The class for a system class (nullptr: the layer's own), registered on first use with
+// Proc as its procedure; nullptr when the system class does not exist.
+const TLayerClass* LayerClass(const wchar_t* SystemName, WNDPROC Proc) {
+    const std::wstring system = SystemName ? SystemName : L"";
+    for (const TLayerClass& layerClass : LayerClasses()) {
+        if (lstrcmpiW(layerClass.SystemName.c_str(), system.c_str()) == 0) return &layerClass;
+    }
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (SystemName) {
+        if (!GetClassInfoExW(nullptr, SystemName, &wc)) return nullptr;
+        wc.style &= ~CS_GLOBALCLASS;
+    } else {
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    }
+    TLayerClass entry;
+    entry.SystemName = system;
+    entry.Name = L"Velmora" + (SystemName ? system : std::wstring(L"Control"));
+    entry.DefWndProc = wc.lpfnWndProc;
+    entry.ControlSlot = wc.cbWndExtra;
+    wc.cbWndExtra += sizeof(LONG_PTR);
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = entry.Name.c_str();
+    entry.Atom = RegisterClassExW(&wc);
+    if (!entry.Atom) return nullptr;
+    return &LayerClasses().emplace_back(std::move(entry));
+}
+
+// The control whose window CreateWindowExW is making on this thread. A window is bound to
+// a control only when its creation parameter is this control, so a window of a layer's
+// class made by anyone else stays without one.
+thread_local TWinControl* gCreating = nullptr;
 
 bool TakesInput(HWND Window) {
     const LONG style = GetWindowLongW(Window, GWL_STYLE);
@@ -49,21 +110,6 @@ TShiftState MouseShiftState(WPARAM Flags) {
     if (Flags & MK_RBUTTON) s |= ssRight;
     if (Flags & MK_MBUTTON) s |= ssMiddle;
     return s;
-}
-
-const wchar_t* ControlWindowClass() {
-    static const wchar_t* const name = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = L"VelmoraControl";
-        RegisterClassExW(&wc);
-        return L"VelmoraControl";
-    }();
-    return name;
 }
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
@@ -145,9 +191,17 @@ TWinControl::~TWinControl() {
     if (FHandle) DestroyWindow(FHandle);
 }
 
+// Class atoms are shared by the session, so a window of another program's copy of the
+// layer has the same class: only windows of this process are looked at.
 TWinControl* TWinControl::FindControl(HWND Window) {
-    if (!Window) return nullptr;
-    return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    DWORD process = 0;
+    if (!Window || !GetWindowThreadProcessId(Window, &process) ||
+        process != GetCurrentProcessId()) {
+        return nullptr;
+    }
+    const TLayerClass* layerClass = LayerClassOf(Window);
+    if (!layerClass) return nullptr;
+    return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(Window, layerClass->ControlSlot));
 }
 
 HWND TWinControl::Handle() {
@@ -174,19 +228,18 @@ void TWinControl::CreateParams(TCreateParams& Params) {
 void TWinControl::CreateWnd() {
     TCreateParams params;
     CreateParams(params);
-    const bool system = params.WindowClass != nullptr;
-    const wchar_t* windowClass = system ? params.WindowClass : ControlWindowClass();
-    HWND window = CreateWindowExW(params.ExStyle, windowClass, params.Caption.c_str(), params.Style,
-                                  params.X, params.Y, params.Width, params.Height, params.WndParent,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!window) return;
-    FHandle = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    if (system) {
-        FSubclassed = SetWindowSubclass(window, SubclassProc, kSubclassId,
-                                        reinterpret_cast<DWORD_PTR>(this)) != FALSE;
-    } else {
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StdWndProc));
+    const TLayerClass* layerClass = LayerClass(params.WindowClass, StdWndProc);
+    if (!layerClass) return;
+    FDefWndProc = layerClass->DefWndProc;
+    TWinControl* const outer = gCreating;
+    gCreating = this;
+    HWND window = CreateWindowExW(params.ExStyle, layerClass->Name.c_str(), params.Caption.c_str(),
+                                  params.Style, params.X, params.Y, params.Width, params.Height,
+                                  params.WndParent, nullptr, GetModuleHandleW(nullptr), this);
+    gCreating = outer;
+    if (!window) {
+        FHandle = nullptr;
+        return;
     }
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
     HandleCreated();
@@ -201,44 +254,47 @@ void TWinControl::RecreateWnd() {
     CreateWnd();
 }
 
+// The procedure of every window of the layer's classes. The control is bound at
+// WM_NCCREATE, so every message of the window but the few before it reaches the control.
 LRESULT CALLBACK TWinControl::StdWndProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
-    TWinControl* control = FindControl(Window);
-    if (!control) return DefWindowProcW(Window, Msg, W, L);
-    return control->Dispatch(Msg, W, L);
-}
-
-LRESULT CALLBACK TWinControl::SubclassProc(HWND Window, UINT Msg, WPARAM W, LPARAM L, UINT_PTR,
-                                           DWORD_PTR Data) {
-    auto* control = reinterpret_cast<TWinControl*>(Data);
-    if (!control || control->FHandle != Window) return DefSubclassProc(Window, Msg, W, L);
-    return control->Dispatch(Msg, W, L);
+    const TLayerClass* layerClass = LayerClassOf(Window);
+    if (!layerClass) return DefWindowProcW(Window, Msg, W, L);
+    auto* control =
+        reinterpret_cast<TWinControl*>(GetWindowLongPtrW(Window, layerClass->ControlSlot));
+    if (!control && Msg == WM_NCCREATE && gCreating &&
+        reinterpret_cast<const CREATESTRUCTW*>(L)->lpCreateParams == gCreating) {
+        control = std::exchange(gCreating, nullptr);
+        SetWindowLongPtrW(Window, layerClass->ControlSlot, reinterpret_cast<LONG_PTR>(control));
+        control->FHandle = Window;
+    }
+    if (!control) return CallWindowProcW(layerClass->DefWndProc, Window, Msg, W, L);
+    return control->Dispatch(Window, Msg, W, L);
 }
 
 // Every message from Windows enters here: no exception goes back across.
-LRESULT TWinControl::Dispatch(UINT Msg, WPARAM W, LPARAM L) {
+LRESULT TWinControl::Dispatch(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
     LRESULT result = 0;
     try {
         result = WndProc(Msg, W, L);
     } catch (...) {
         // A window left invalid would paint, and throw, again at once and for ever.
-        if (Msg == WM_PAINT && FHandle) ValidateRect(FHandle, nullptr);
+        if (Msg == WM_PAINT) ValidateRect(Window, nullptr);
         if (Application) Application->HandleException(this);
     }
-    if (Msg == WM_NCDESTROY) WindowDestroyed();
+    if (Msg == WM_NCDESTROY) WindowDestroyed(Window);
     return result;
 }
 
-void TWinControl::WindowDestroyed() {
-    if (!FHandle) return;
-    if (FSubclassed) RemoveWindowSubclass(FHandle, SubclassProc, kSubclassId);
-    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-    FSubclassed = false;
-    FHandle = nullptr;
+void TWinControl::WindowDestroyed(HWND Window) {
+    if (const TLayerClass* layerClass = LayerClassOf(Window)) {
+        SetWindowLongPtrW(Window, layerClass->ControlSlot, 0);
+    }
+    if (FHandle == Window) FHandle = nullptr;
 }
 
 LRESULT TWinControl::DefaultHandler(UINT Msg, WPARAM W, LPARAM L) {
-    if (FSubclassed) return DefSubclassProc(FHandle, Msg, W, L);
-    return DefWindowProcW(FHandle, Msg, W, L);
+    if (!FHandle) return 0;
+    return CallWindowProcW(FDefWndProc, FHandle, Msg, W, L);
 }
 
 HBRUSH TWinControl::CtlColor(HDC DC) {

@@ -132,12 +132,14 @@ class TWinControl : public TControl {
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
 
-    // The control whose window this is, or nullptr.
+    // The control whose window this is: only windows of the layer's own classes, made by
+    // the layer in this process, have one; nullptr for every other window.
     static TWinControl* FindControl(HWND Window);
 
   protected:
     struct TCreateParams {
-        const wchar_t* WindowClass = nullptr;  // a system class (EDIT), else the control's own
+        // A system class (EDIT), which the layer superclasses; else the layer's own class.
+        const wchar_t* WindowClass = nullptr;
         DWORD Style = 0;
         DWORD ExStyle = 0;
         int X = 0;
@@ -172,19 +174,15 @@ class TWinControl : public TControl {
   private:
     friend class TControl;
     static LRESULT CALLBACK StdWndProc(HWND Window, UINT Msg, WPARAM W, LPARAM L);
-    static LRESULT CALLBACK SubclassProc(HWND Window, UINT Msg, WPARAM W, LPARAM L, UINT_PTR Id,
-                                         DWORD_PTR Data);
-    LRESULT Dispatch(UINT Msg, WPARAM W, LPARAM L);
-    void WindowDestroyed();
+    LRESULT Dispatch(HWND Window, UINT Msg, WPARAM W, LPARAM L);
+    void WindowDestroyed(HWND Window);
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
     void UpdateBounds();
 
     HWND FHandle = nullptr;
-    bool FSubclassed = false;
+    // The procedure of the class the layer's class stands on: EDIT's, or DefWindowProcW.
+    WNDPROC FDefWndProc = DefWindowProcW;
     std::vector<TControl*> FControls;
     TBrush FBrush;
 };
-
-// Registers the window class used by every control that has no system class.
-const wchar_t* ControlWindowClass();
