@@ -1,11 +1,21 @@
-// Under Wine, on the real control with its scroll bars: a character typed near the end
-// of a 10 MB document (the WM_CHAR, the change and the paint that follows) in the
-// colouring memo with the default keywords, against the same in a plain memo.
+// Under Wine, on the real controls with their scroll bars: a character typed near the end
+// of a 10 MB and of a 10 KB document, as the keyboard sends it (key-down, character and
+// key-up; every other one a capital, with Shift pressed before and released after and the
+// keyboard state saying so), with the paint that follows the character. The colouring
+// memo with the default keywords, set up as the editor's, is held against
+//   - a bare EDIT control (CreateWindowExW, no subclass) with the same styles, font and
+//     size and its typing limit lifted: what the user would wait for without the memo;
+//   - a plain TMemo of the same settings, the memo's own base.
+// The documents are the page repeated to their size; the controls take turns, one
+// keystroke each, and each keeps the median of its keystrokes.
+//
+// Usage: keystroke_bench.exe [page file | generated]; without one, the corpus page beside
+// the repository when it is there (seen from the build folder), else a generated page.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,74 +26,275 @@
 
 namespace {
 
-double Seconds(LARGE_INTEGER From, LARGE_INTEGER To) {
+constexpr int kWarmUps = 3;
+constexpr int kRounds = 41;
+constexpr int kWidth = 577;  // the editor's memo
+constexpr int kHeight = 301;
+
+double Now() {
     static const double frequency = [] {
         LARGE_INTEGER f;
         QueryPerformanceFrequency(&f);
         return static_cast<double>(f.QuadPart);
     }();
-    return static_cast<double>(To.QuadPart - From.QuadPart) / frequency;
-}
-
-void PlaceCaretNearTheEnd(TMemo& Memo) {
-    const int length = Memo.GetTextLen();
-    SendMessageW(Memo.Handle(), EM_SETSEL, length - 30, length - 30);
-    SendMessageW(Memo.Handle(), EM_SCROLLCARET, 0, 0);
-    UpdateWindow(Memo.Handle());
-}
-
-double TypeOnce(TMemo& Memo) {
-    LARGE_INTEGER from, to;
-    QueryPerformanceCounter(&from);
-    SendMessageW(Memo.Handle(), WM_CHAR, L'a', 1);
-    UpdateWindow(Memo.Handle());
-    QueryPerformanceCounter(&to);
-    return Seconds(from, to);
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / frequency;
 }
 
 double Median(std::vector<double> Values) {
+    if (Values.empty()) return 0;
     std::sort(Values.begin(), Values.end());
     return Values[Values.size() / 2];
 }
 
+std::filesystem::path CorpusBesideTheBuild() {
+    wchar_t exe[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    // <root>/build/windows/keystroke_bench.exe; the corpus is <root>/../shared/corpus.
+    return std::filesystem::path(std::wstring(exe, length)).parent_path() / ".." / ".." / ".." /
+           "shared" / "corpus";
+}
+
+// Shift as the keyboard leaves it in the thread's key state, which GetKeyState reads.
+void SetShiftState(bool Down) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_SHIFT] = state[VK_LSHIFT] = Down ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+LPARAM KeyData(WORD Key, bool Up) {
+    const UINT scan = MapVirtualKeyW(Key, MAPVK_VK_TO_VSC);
+    LPARAM data = 1 | static_cast<LPARAM>(scan & 0xFF) << 16;
+    if (Up) data |= static_cast<LPARAM>(3u << 30);  // was down, is being released
+    return data;
+}
+
+// The times of one keystroke: the key going down with its character, the paint that
+// follows, and the keys coming up (the memo redraws when Shift is released).
+struct TKeystroke {
+    double Down = 0;
+    double Paint = 0;
+    double Up = 0;
+    double Total() const { return Down + Paint + Up; }
+};
+
+TKeystroke TypeOnce(HWND Window, wchar_t Char) {
+    const bool capital = Char >= L'A' && Char <= L'Z';
+    const WORD key = static_cast<WORD>(capital ? Char : Char - 32);
+    TKeystroke times;
+    const double start = Now();
+    if (capital) {
+        SetShiftState(true);
+        SendMessageW(Window, WM_KEYDOWN, VK_SHIFT, KeyData(VK_SHIFT, false));
+    }
+    SendMessageW(Window, WM_KEYDOWN, key, KeyData(key, false));
+    SendMessageW(Window, WM_CHAR, Char, KeyData(key, false));
+    const double typed = Now();
+    UpdateWindow(Window);
+    const double painted = Now();
+    SendMessageW(Window, WM_KEYUP, key, KeyData(key, true));
+    if (capital) {
+        SetShiftState(false);
+        SendMessageW(Window, WM_KEYUP, VK_SHIFT, KeyData(VK_SHIFT, true));
+    }
+    UpdateWindow(Window);
+    const double released = Now();
+    times.Down = typed - start;
+    times.Paint = painted - typed;
+    times.Up = released - painted;
+    return times;
+}
+
+// The caret at the end of a short line close to the end of the document, so that what
+// is typed stays in view; the view shows the document's last lines.
+int CaretNearTheEnd(const std::wstring& Text) {
+    std::size_t lineEnd = Text.rfind(L"\r\n", Text.size() > 30 ? Text.size() - 30 : 0);
+    for (int tries = 0; tries < 12 && lineEnd != std::wstring::npos && lineEnd > 0; ++tries) {
+        const std::size_t before = Text.rfind(L"\r\n", lineEnd - 1);
+        const std::size_t start = before == std::wstring::npos ? 0 : before + 2;
+        if (lineEnd - start <= 30) break;
+        if (before == std::wstring::npos) break;
+        lineEnd = before;
+    }
+    return lineEnd == std::wstring::npos ? static_cast<int>(Text.size())
+                                         : static_cast<int>(lineEnd);
+}
+
+void PlaceCaret(HWND Window, int Caret) {
+    const auto end = static_cast<WPARAM>(GetWindowTextLengthW(Window));
+    SendMessageW(Window, EM_SETSEL, end, end);
+    SendMessageW(Window, EM_SCROLLCARET, 0, 0);
+    SendMessageW(Window, EM_SETSEL, Caret, Caret);
+    SendMessageW(Window, EM_SCROLLCARET, 0, 0);
+}
+
+// The median of each part of the keystrokes, and the median of the whole keystrokes.
+struct TSummary {
+    TKeystroke Parts;
+    double Whole = 0;
+};
+
+struct TSizeResult {
+    TSummary Colour;
+    TSummary Bare;
+    TSummary Plain;
+    int Runs = 0;  // the runs of the colour memo's last pass
+    bool Typed = true;
+};
+
+class TBench {
+  public:
+    TBench() {
+        FForm.Font().SetName(L"MS Sans Serif");
+        FForm.Font().SetHeight(-11);
+        FForm.SetClientSize(1200, 640);
+        FForm.Show();
+
+        FColour.SetScrollBars(ssBoth);
+        FColour.SetBounds(8, 8, kWidth, kHeight);
+        FColour.SetWantTabs(true);
+        bench::AddEditorRule(FColour.ColorRules());
+
+        FPlain.SetParent(&FForm);
+        FPlain.SetScrollBars(ssBoth);
+        FPlain.SetBounds(8, 8 + kHeight + 12, kWidth, kHeight);
+        FPlain.SetWantTabs(true);
+
+        HWND colour = FColour.Handle();
+        const auto style = static_cast<DWORD>(GetWindowLongW(colour, GWL_STYLE));
+        const auto exStyle = static_cast<DWORD>(GetWindowLongW(colour, GWL_EXSTYLE));
+        RECT bounds;
+        GetWindowRect(colour, &bounds);
+        FBare = CreateWindowExW(exStyle, L"EDIT", L"", style, 8 + kWidth + 12, 8,
+                                bounds.right - bounds.left, bounds.bottom - bounds.top,
+                                FForm.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(FBare, WM_SETFONT, SendMessageW(colour, WM_GETFONT, 0, 0), FALSE);
+        SendMessageW(FBare, EM_SETLIMITTEXT, 0, 0);
+    }
+    ~TBench() { DestroyWindow(FBare); }
+    TBench(const TBench&) = delete;
+    TBench& operator=(const TBench&) = delete;
+
+    bool Ready() const { return FBare != nullptr; }
+
+    TSizeResult Measure(const std::wstring& Text) {
+        FColour.SetText(Text);
+        FPlain.SetText(Text);
+        SendMessageW(FBare, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text.c_str()));
+        const int caret = CaretNearTheEnd(Text);
+        HWND windows[] = {FColour.Handle(), FBare, FPlain.Handle()};
+        for (HWND window : windows)
+            PlaceCaret(window, caret);
+        Settle();
+
+        std::vector<TKeystroke> times[3];
+        static const wchar_t kLetters[] = L"velmorahtml";
+        int typed = 0;
+        for (int round = 0; round < kWarmUps + kRounds; ++round) {
+            wchar_t c = kLetters[round % (std::size(kLetters) - 1)];
+            if (round % 2 == 0) c = static_cast<wchar_t>(c - 32);
+            for (int k = 0; k < 3; ++k) {
+                const int which = (round + k) % 3;  // each goes first in turn
+                SetFocus(windows[which]);
+                Settle();
+                const TKeystroke t = TypeOnce(windows[which], c);
+                if (round >= kWarmUps) times[which].push_back(t);
+            }
+            ++typed;
+        }
+        TSizeResult result;
+        result.Colour = MedianOf(times[0]);
+        result.Bare = MedianOf(times[1]);
+        result.Plain = MedianOf(times[2]);
+        const TKeyDescrList& runs = FColour.KeyList();
+        while (result.Runs < runs.Count() && runs[result.Runs].KeyBeg != KeyEmpty)
+            ++result.Runs;
+        for (HWND window : windows) {
+            if (GetWindowTextLengthW(window) != static_cast<int>(Text.size()) + typed)
+                result.Typed = false;
+        }
+        return result;
+    }
+
+  private:
+    // Whatever a change of focus or text left to do is done before the clock starts.
+    void Settle() {
+        Application->ProcessMessages();
+        UpdateWindow(FForm.Handle());
+        for (HWND window : {FColour.Handle(), FBare, FPlain.Handle()})
+            UpdateWindow(window);
+        Application->ProcessMessages();
+    }
+    static TSummary MedianOf(const std::vector<TKeystroke>& Times) {
+        std::vector<double> down, paint, up, whole;
+        for (const TKeystroke& t : Times) {
+            down.push_back(t.Down);
+            paint.push_back(t.Paint);
+            up.push_back(t.Up);
+            whole.push_back(t.Total());
+        }
+        return TSummary{TKeystroke{Median(down), Median(paint), Median(up)}, Median(whole)};
+    }
+
+    TForm FForm{Application};
+    TColorMemo FColour{&FForm};
+    TMemo FPlain{&FForm};
+    HWND FBare = nullptr;
+};
+
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+    bench::TBenchPage page;
+    const std::filesystem::path where = argc > 1 ? std::filesystem::path(argv[1]) : "";
+    if (!bench::LoadBenchPage(where, CorpusBesideTheBuild(), page)) return 1;
+
     TApplication application;
-    TForm form(Application);
-    form.SetClientSize(1200, 320);
-    form.Show();
-
-    TColorMemo colour(&form);
-    colour.SetScrollBars(ssBoth);
-    colour.SetBounds(0, 0, 590, 301);
-    AddEditorRule(colour.ColorRules());
-
-    TMemo plain(&form);
-    plain.SetParent(&form);
-    plain.SetScrollBars(ssBoth);
-    plain.SetBounds(600, 0, 590, 301);
-
-    const std::wstring text = BenchDocument(10'000'000);
-    colour.SetText(text);
-    plain.SetText(text);
-    PlaceCaretNearTheEnd(colour);
-    PlaceCaretNearTheEnd(plain);
-    Application->ProcessMessages();
-
-    std::vector<double> colourTimes, plainTimes;
-    for (int i = 0; i < 3; ++i) {
-        TypeOnce(colour);
-        TypeOnce(plain);
+    TBench bench;
+    if (!bench.Ready()) {
+        std::printf("the bare EDIT control could not be made\n");
+        return 1;
     }
-    for (int i = 0; i < 41; ++i) {
-        colourTimes.push_back(TypeOnce(colour));
-        plainTimes.push_back(TypeOnce(plain));
+    SetShiftState(true);
+    const bool shiftSeen = GetKeyState(VK_SHIFT) < 0;
+    SetShiftState(false);
+    if (!shiftSeen) std::printf("warning: GetKeyState does not see the Shift key pressed\n");
+
+    std::printf("Keystrokes: the %s repeated to the size; the controls %dx%d\n",
+                page.Source.c_str(), kWidth, kHeight);
+    std::fflush(stdout);
+    struct TSize {
+        const char* Name;
+        std::size_t Characters;
+    };
+    double colourOverBare[2] = {};
+    double colourOverPlain = 0;
+    const TSize sizes[] = {{"10KB", 10'000}, {"10MB", 10'000'000}};
+    for (int s = 0; s < 2; ++s) {
+        const std::wstring text = bench::RepeatedTo(page.Text, sizes[s].Characters);
+        const TSizeResult r = bench.Measure(text);
+        const char* name = sizes[s].Name;
+        std::printf(
+            "%s document (%zu characters), medians in ms: key down and character, paint, "
+            "keys up\n",
+            name, text.size());
+        auto line = [&](const char* Control, const TSummary& T) {
+            std::printf("  %-6s %8.3f %8.3f %8.3f   whole keystroke %.3f\n", Control,
+                        T.Parts.Down * 1e3, T.Parts.Paint * 1e3, T.Parts.Up * 1e3, T.Whole * 1e3);
+        };
+        line("colour", r.Colour);
+        line("bare", r.Bare);
+        line("plain", r.Plain);
+        std::printf("  runs in the colour memo's last pass: %d\n", r.Runs);
+        if (!r.Typed) std::printf("warning: a control did not take every character typed\n");
+        colourOverBare[s] = r.Colour.Whole / r.Bare.Whole;
+        if (s == 1) colourOverPlain = r.Colour.Whole / r.Plain.Whole;
+        std::fflush(stdout);
     }
-    const double colourMedian = Median(colourTimes);
-    const double plainMedian = Median(plainTimes);
-    std::printf("keystroke_10MB_colour_ms: %.2f\nkeystroke_10MB_plain_ms: %.2f\n",
-                colourMedian * 1000, plainMedian * 1000);
-    std::printf("keystroke_overhead_10MB: %.2f\n", colourMedian / plainMedian);
+    std::printf("keystroke_vs_bare_edit_10KB: %.2f\n", colourOverBare[0]);
+    std::printf("keystroke_vs_bare_edit_10MB: %.2f\n", colourOverBare[1]);
+    std::printf("keystroke_overhead_10MB: %.2f\n", colourOverPlain);
     return 0;
 }
