@@ -141,6 +141,10 @@ struct TSizeResult {
     TSummary Bare;
     TSummary Plain;
     int Runs = 0;  // the runs of the colour memo's last pass
+    // The memo's passes on their own, outside a paint, each timed over two passes so
+    // that one of them compiles the keywords.
+    double OneLinePass = 0;
+    double FullPass = 0;
     bool Typed = true;
 };
 
@@ -211,6 +215,21 @@ class TBench {
         const TKeyDescrList& runs = FColour.KeyList();
         while (result.Runs < runs.Count() && runs[result.Runs].KeyBeg != KeyEmpty)
             ++result.Runs;
+        SetFocus(FColour.Handle());
+        Settle();
+        std::vector<double> oneLine, full;
+        for (int round = 0; round < 11; ++round) {
+            const double start = Now();
+            FColour.DrawKeys(true);
+            FColour.DrawKeys(true);
+            const double between = Now();
+            FColour.DrawKeys(false);
+            FColour.DrawKeys(false);
+            oneLine.push_back((between - start) / 2);
+            full.push_back((Now() - between) / 2);
+        }
+        result.OneLinePass = Median(oneLine);
+        result.FullPass = Median(full);
         for (HWND window : windows) {
             if (GetWindowTextLengthW(window) != static_cast<int>(Text.size()) + typed)
                 result.Typed = false;
@@ -287,7 +306,8 @@ int wmain(int argc, wchar_t** argv) {
         line("colour", r.Colour);
         line("bare", r.Bare);
         line("plain", r.Plain);
-        std::printf("  runs in the colour memo's last pass: %d\n", r.Runs);
+        std::printf("  the colour memo's passes alone: one-line %.3f ms, full %.3f ms (%d runs)\n",
+                    r.OneLinePass * 1e3, r.FullPass * 1e3, r.Runs);
         if (!r.Typed) std::printf("warning: a control did not take every character typed\n");
         colourOverBare[s] = r.Colour.Whole / r.Bare.Whole;
         if (s == 1) colourOverPlain = r.Colour.Whole / r.Plain.Whole;
