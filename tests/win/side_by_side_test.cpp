@@ -411,4 +411,55 @@ TEST_F(SideBySide, HandlersThatRepaintOrChangeTheTextLeaveTheKeysRight) {
     EXPECT_TRUE(dialogs.ErrorBoxes.empty());
 }
 
+// Counts the passes that draw straight onto the window, outside a paint.
+class TPassCountingMemo : public TColorMemo {
+  public:
+    using TColorMemo::TColorMemo;
+    int Passes = 0;
+
+  protected:
+    void EditBeginPass() override {
+        ++Passes;
+        TColorMemo::EditBeginPass();
+    }
+};
+
+// A typed character: the control repaints its line, and the pass over that line alone
+// would only draw into that repaint, so it is left to the paint's pass.
+TEST_F(SideBySide, TypingDrawsTheCaretsLineOnceThroughThePaint) {
+    auto counting = std::make_unique<TPassCountingMemo>(form.get());
+    TPassCountingMemo& memo = *counting;
+    colouring = std::move(counting);
+    colouring->SetScrollBars(ssBoth);
+    colouring->SetBounds(0, 0, 500, 300);
+    rule = colouring->ColorRules().Add();
+    rule->SetKeyDrawingType(dtKeyShow);
+    rule->SetPartWord(true);
+    rule->Keywords().Add(L"<b>;blue");
+    Show(L"first <b> line\r\nsecond line\r\n");
+    const auto type = [&](TMemo& Memo) {
+        Memo.SetFocus();
+        SendMessageW(Memo.Handle(), EM_SETSEL, 11, 11);
+        UpdateWindow(Memo.Handle());
+        const int before = memo.Passes;
+        for (wchar_t c : std::wstring(L"x<b>y")) {
+            SendMessageW(Memo.Handle(), WM_CHAR, c, 1);
+            UpdateWindow(Memo.Handle());
+        }
+        Application->ProcessMessages();
+        HideCaret(Memo.Handle());
+        TClientPixels pixels(Memo.Handle());
+        ShowCaret(Memo.Handle());
+        return std::make_pair(std::move(pixels), memo.Passes - before);
+    };
+    auto [ours, passes] = type(*colouring);
+    auto [theirs, none] = type(*plain);
+    SetFocus(form->Handle());
+    const TComparison seen = Compare(ours, theirs);
+    EXPECT_EQ(seen.InkDiffers, 0) << "first at x " << seen.FirstDifferenceX;
+    EXPECT_GT(seen.Coloured, 40) << "both keys";
+    EXPECT_EQ(passes, 5) << "one pass a character, the paint's";
+    EXPECT_EQ(none, 0);
+}
+
 }  // namespace

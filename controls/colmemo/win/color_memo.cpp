@@ -168,6 +168,7 @@ void TColorMemo::PaintHandler(WPARAM W) {
 // Once, after a pass during which the control painted without keys, the keys are drawn
 // again, straight on the window.
 void TColorMemo::DrawKeys(bool OneLine) {
+    if (OneLine && CaretLinesWaitForPaint()) return;
     TColorMemoCore::DrawKeys(OneLine);
     if (InPass() || !FKeysAfterPass) return;
     FKeysAfterPass = false;
@@ -252,6 +253,35 @@ void TColorMemo::ShowCursor() {
     } else {
         ::SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
     }
+}
+
+// A typed character makes the control repaint its line from margin to margin. A pass over
+// that line (and the lines above it that its keys may start on) would draw only into that
+// repaint, clipped away and drawn again by the paint's own pass. Handlers that see every
+// pass, and keys that may reach other lines, keep the pass.
+bool TColorMemo::CaretLinesWaitForPaint() const {
+    if (FPainting || InPass() || OnDraw || OnDrawKey || FRedrawAlways || SelLength() > 0)
+        return false;
+    const int height = FLayout.LineHeight();
+    if (height <= 0 || GetFocus() != Window()) return false;
+    long long above = 0;
+    for (int i = 0; i < FColorRules.Count(); ++i) {
+        const TColorRule* rule = FColorRules.Items(i);
+        if (rule->Enabled() && rule->KeyDrawingType() == dtEventDraw) return false;
+    }
+    if (FColorRules.Count() > 0) above = std::max(0LL, FColorRules.Items(0)->KeyMaxHeight() - 1LL);
+    POINT caret{};
+    if (!GetCaretPos(&caret)) return false;
+    RECT format{};
+    Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const long long top = std::max<long long>(format.top, caret.y - above * height);
+    if (top >= caret.y + height) return false;
+    const TRegionHandle lines(
+        CreateRectRgn(format.left, static_cast<int>(top), format.right, caret.y + height));
+    const TRegionHandle pending(CreateRectRgn(0, 0, 0, 0));
+    if (!lines.Get() || !pending.Get()) return false;
+    if (GetUpdateRgn(Window(), pending.Get(), FALSE) <= NULLREGION) return false;
+    return CombineRgn(lines.Get(), lines.Get(), pending.Get(), RGN_DIFF) == NULLREGION;
 }
 
 bool TColorMemo::CharUnderPoint(int X, int Y, int& Line, int& Column) const {

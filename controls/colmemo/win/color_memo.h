@@ -104,6 +104,9 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     // The hot-spot test at a point: true inside hot-spot text.
     bool OverHotSpot(int X, int Y) const;
     void ShowCursor();
+    // The lines a pass over the caret's line would draw on all wait to be painted, by a
+    // paint whose pass draws them again.
+    bool CaretLinesWaitForPaint() const;
     // The text is empty or ends with a line break.
     bool LastLineEmpty() const;
     LRESULT Send(UINT Msg, WPARAM W = 0, LPARAM L = 0) const;

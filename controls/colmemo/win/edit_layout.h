@@ -55,6 +55,8 @@ class TEditLayout {
     // rectangle, X moved to its first character; empty when none can.
     std::wstring_view VisiblePart(int& X, int Y, std::wstring_view Text) const;
     RECT FormatRect() const { return FFormat; }
+    // The font's line height as the last pass measured it; 0 before any pass.
+    int LineHeight() const { return FLineHeight; }
     // The last pass met a line that the control draws only while it has the focus.
     bool MetUnshapedLine() const { return FMetUnshapedLine; }
 
