@@ -7,7 +7,9 @@
 //     size and its typing limit lifted: what the user would wait for without the memo;
 //   - a plain TMemo of the same settings, the memo's own base.
 // The documents are the page repeated to their size; the controls take turns, one
-// keystroke each, and each keeps the median of its keystrokes.
+// keystroke each, and each keeps the median of its keystrokes. The memo's one-line and
+// full passes are then timed on their own, to show what they cost on the real control
+// at each size.
 //
 // Usage: keystroke_bench.exe [page file | generated]; without one, the corpus page beside
 // the repository when it is there (seen from the build folder), else a generated page.
@@ -290,6 +292,8 @@ int wmain(int argc, wchar_t** argv) {
     };
     double colourOverBare[2] = {};
     double colourOverPlain = 0;
+    double oneLinePass[2] = {};
+    double fullPass[2] = {};
     const TSize sizes[] = {{"10KB", 10'000}, {"10MB", 10'000'000}};
     for (int s = 0; s < 2; ++s) {
         const std::wstring text = bench::RepeatedTo(page.Text, sizes[s].Characters);
@@ -311,10 +315,15 @@ int wmain(int argc, wchar_t** argv) {
         if (!r.Typed) std::printf("warning: a control did not take every character typed\n");
         colourOverBare[s] = r.Colour.Whole / r.Bare.Whole;
         if (s == 1) colourOverPlain = r.Colour.Whole / r.Plain.Whole;
+        oneLinePass[s] = r.OneLinePass;
+        fullPass[s] = r.FullPass;
         std::fflush(stdout);
     }
     std::printf("keystroke_vs_bare_edit_10KB: %.2f\n", colourOverBare[0]);
     std::printf("keystroke_vs_bare_edit_10MB: %.2f\n", colourOverBare[1]);
     std::printf("keystroke_overhead_10MB: %.2f\n", colourOverPlain);
+    // The memo's own passes on the real control, 10 MB over 10 KB.
+    std::printf("wine_pass_ratio_10MB_vs_10KB: %.2f\n", oneLinePass[1] / oneLinePass[0]);
+    std::printf("wine_full_pass_ratio_10MB_vs_10KB: %.2f\n", fullPass[1] / fullPass[0]);
     return 0;
 }

@@ -52,9 +52,10 @@ echo "Typing under Wine into 10 KB and 10 MB (each control takes a while to load
 run keys "$root/tests/win/wine-run.sh" "$root/build/windows/keystroke_bench.exe" "$wine_page"
 
 echo
-for name in pass_ratio_10MB_vs_10KB full_pass_ratio_10MB_vs_10KB keystroke_overhead_10MB \
-  keystroke_vs_bare_edit_10MB keystroke_vs_bare_edit_10KB scan_300kw_vs_literal \
-  scan_300kw_vs_13kw full_pass_300kw_vs_13kw full_pass_13kw_us full_pass_300kw_us; do
+for name in pass_ratio_10MB_vs_10KB full_pass_ratio_10MB_vs_10KB wine_pass_ratio_10MB_vs_10KB \
+  wine_full_pass_ratio_10MB_vs_10KB keystroke_overhead_10MB keystroke_vs_bare_edit_10MB \
+  keystroke_vs_bare_edit_10KB scan_300kw_vs_literal scan_300kw_vs_13kw full_pass_300kw_vs_13kw \
+  full_pass_13kw_us full_pass_300kw_us; do
   line=$(grep -h "^$name:" "$out/pass" "$out/scan" "$out/keys" 2>/dev/null | tail -1 || true)
   if [ -z "$line" ]; then
     line="$name: missing"
