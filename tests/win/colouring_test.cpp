@@ -234,6 +234,35 @@ TEST_F(Colouring, TheLayoutWorkedOutMatchesTheControlsOwnAnswers) {
     layout.End();
 }
 
+// With the focus and the caret in view, the first visible line is found from the caret.
+TEST_F(Colouring, TheLayoutFromTheCaretMatchesTheControlsOwnAnswers) {
+    std::wstring text;
+    for (int i = 0; i < 200; ++i)
+        text += L"line " + std::to_wstring(i) + (i % 3 ? L"\t<b>x</b>\r\n" : L"\r\n");
+    memo->SetText(text);
+    HWND edit = memo->Handle();
+    memo->SetFocus();
+    SendMessageW(edit, EM_LINESCROLL, 0, 120);
+    const int first = static_cast<int>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+    for (int row : {0, 1, 7, 15}) {
+        const int at = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, first + row, 0)) + 3;
+        SendMessageW(edit, EM_SETSEL, at, at);
+        ASSERT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), first);
+        TEditLayout layout;
+        layout.Begin(edit, 3);
+        for (int line = first - 3; line < first + 20; ++line) {
+            const int start = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, line, 0));
+            ASSERT_EQ(layout.LineIndex(line).value_or(-2), start) << "caret row " << row;
+            const POINT reply = PosOf(edit, start + 2);
+            ASSERT_EQ(layout.PosFromChar(start + 2).value_or(TPoint{-9, -9}),
+                      (TPoint{reply.x, reply.y}))
+                << "caret row " << row << ", line " << line;
+        }
+        layout.End();
+    }
+    SetFocus(form->Handle());
+}
+
 TEST_F(Colouring, AHotSpotShowsTheHandAndReportsItsTextOnRelease) {
     memo->HotSpot().SetActive(true);
     std::wstring reported;

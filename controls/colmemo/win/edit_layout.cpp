@@ -10,11 +10,20 @@ namespace {
 // Characters this far outside the formatting rectangle are not drawn at all; the slack
 // covers glyphs that reach past their cells.
 constexpr int kDrawSlack = 64;
+// Rows between the first visible line and the caret walked back through the text.
+constexpr int kCaretRowsWalked = 200;
 // The first characters of a line, among which one of some width is looked for.
 constexpr int kProbeColumns = 16;
 
 bool IsLineBreakAt(std::wstring_view Text, std::size_t At) {
     return At + 1 < Text.size() && Text[At] == L'\r' && Text[At + 1] == L'\n';
+}
+
+// The start of the line that holds index At.
+std::size_t LineStartBefore(std::wstring_view Text, std::size_t At) {
+    while (At >= 2 && !(Text[At - 1] == L'\n' && Text[At - 2] == L'\r'))
+        --At;
+    return At < 2 ? 0 : At;
 }
 
 // The value that has the 16 bits of Reply and lies nearest to Near.
@@ -67,7 +76,6 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     MeasureFont();
 
     FFirstVisibleLine = static_cast<int>(SendMessageW(Edit, EM_GETFIRSTVISIBLELINE, 0, 0));
-    const int firstStart = static_cast<int>(SendMessageW(Edit, EM_LINEINDEX, FFirstVisibleLine, 0));
     RECT client{};
     GetClientRect(Edit, &client);
     const int linesBelow = (FLineHeight > 0 ? client.bottom / FLineHeight : 0) + 2;
@@ -75,22 +83,18 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     const TEditText edit(Edit);
     const std::wstring_view text = edit.Text();
     FLength = static_cast<int>(text.size());
+    const int firstStart = FirstVisibleStart(text);
     if (firstStart < 0 || firstStart > FLength) {
         FMeasures = false;
         return;
     }
     // Back to the start of the line (a wrapping control's first visible line may start
     // inside one), then LinesAbove lines further up.
-    const auto lineStartBefore = [&](std::size_t p) {
-        while (p >= 2 && !(text[p - 1] == L'\n' && text[p - 2] == L'\r'))
-            --p;
-        return p < 2 ? std::size_t{0} : p;
-    };
-    std::size_t start = lineStartBefore(static_cast<std::size_t>(firstStart));
+    std::size_t start = LineStartBefore(text, static_cast<std::size_t>(firstStart));
     if (FMeasures && static_cast<int>(start) != firstStart) FMeasures = false;
     int above = 0;
     while (above < LinesAbove && start >= 2) {
-        start = lineStartBefore(start - 2);
+        start = LineStartBefore(text, start - 2);
         ++above;
     }
     FFirstKnownLine = FFirstVisibleLine - above;
@@ -121,6 +125,32 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     FTextStart = static_cast<int>(start);
     FText.assign(text.substr(start, p - start));
     FindLineLeft();
+}
+
+// The control finds a line's start by walking its lines from the top, which costs time
+// that grows with the line number. While it has the focus and no selection, its caret
+// stands on a visible line at a known index: the first visible line's start lies that
+// many line breaks back.
+int TEditLayout::FirstVisibleStart(std::wstring_view Text) {
+    const auto ask = [&] {
+        return static_cast<int>(SendMessageW(FEdit, EM_LINEINDEX, FFirstVisibleLine, 0));
+    };
+    if (!FMeasures || !FFocused || FLineHeight <= 0) return ask();
+    DWORD selStart = 0;
+    DWORD selEnd = 0;
+    SendMessageW(FEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                 reinterpret_cast<LPARAM>(&selEnd));
+    POINT caret{};
+    if (selStart != selEnd || selEnd > Text.size() || !GetCaretPos(&caret)) return ask();
+    const int below = caret.y - FFormat.top;
+    if (below < 0 || below % FLineHeight != 0 || below / FLineHeight > kCaretRowsWalked)
+        return ask();
+    std::size_t p = LineStartBefore(Text, selEnd);
+    for (int rows = below / FLineHeight; rows > 0; --rows) {
+        if (p < 2) return ask();
+        p = LineStartBefore(Text, p - 2);
+    }
+    return static_cast<int>(p);
 }
 
 // Every line starts where the others do, scrolled sideways alike. The scroll position

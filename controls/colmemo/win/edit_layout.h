@@ -71,6 +71,7 @@ class TEditLayout {
     int KnownLineOf(int Index) const;
     std::wstring_view LineText(const TKnownLine& Line) const;
     void MeasureFont();
+    int FirstVisibleStart(std::wstring_view Text);
     void FindLineLeft();
     // The width of a character drawn on its own, or -1 for one the control may draw
     // with another font.
