@@ -45,10 +45,10 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 // Initialises Google Benchmark with interleaved repetitions, reporting their aggregates;
 // the command line can override each default.
 inline void InitializeInterleaved(int& Argc, char** Argv, std::vector<char*>& Args) {
-    static char repetitions[] = "--benchmark_repetitions=15";
+    static char repetitions[] = "--benchmark_repetitions=31";
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
     static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    static char minTime[] = "--benchmark_min_time=0.05";
+    static char minTime[] = "--benchmark_min_time=0.02";
     Args.assign(Argv, Argv + Argc);
     Args.insert(Args.begin() + 1, {repetitions, interleaving, aggregatesOnly, minTime});
     Args.push_back(nullptr);
