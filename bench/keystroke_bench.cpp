@@ -7,9 +7,9 @@
 //     size and its typing limit lifted: what the user would wait for without the memo;
 //   - a plain TMemo of the same settings, the memo's own base.
 // The documents are the page repeated to their size; the controls take turns, one
-// keystroke each, and each keeps the median of its keystrokes. The memo's one-line and
-// full passes are then timed on their own, to show what they cost on the real control
-// at each size.
+// keystroke each, and each keeps the median of its keystrokes. Then the memo's one-line
+// and full passes are timed on their own on two more memos, one of each size, taking
+// turns: what a pass costs on the real control at 10 MB over 10 KB.
 //
 // Usage: keystroke_bench.exe [page file | generated]; without one, the corpus page beside
 // the repository when it is there (seen from the build folder), else a generated page.
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -143,25 +144,38 @@ struct TSizeResult {
     TSummary Bare;
     TSummary Plain;
     int Runs = 0;  // the runs of the colour memo's last pass
-    // The memo's passes on their own, outside a paint, each timed over two passes so
-    // that one of them compiles the keywords.
-    double OneLinePass = 0;
-    double FullPass = 0;
     bool Typed = true;
 };
+
+// The form's font and the memo's settings as the editor has them.
+void SetUpForm(TForm& Form, int Top, int ClientWidth, int ClientHeight) {
+    Form.Font().SetName(L"MS Sans Serif");
+    Form.Font().SetHeight(-11);
+    Form.SetClientSize(ClientWidth, ClientHeight);
+    Form.Show();
+    SetWindowPos(Form.Handle(), nullptr, 0, Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void SetUpAsTheEditors(TColorMemo& Memo, int Left, int Top) {
+    Memo.SetScrollBars(ssBoth);
+    Memo.SetBounds(Left, Top, kWidth, kHeight);
+    Memo.SetWantTabs(true);
+    bench::AddEditorRule(Memo.ColorRules());
+}
+
+// Whatever a change of focus or text left to do is done before the clock starts.
+void Settle(std::initializer_list<HWND> Windows) {
+    Application->ProcessMessages();
+    for (HWND window : Windows)
+        UpdateWindow(window);
+    Application->ProcessMessages();
+}
 
 class TBench {
   public:
     TBench() {
-        FForm.Font().SetName(L"MS Sans Serif");
-        FForm.Font().SetHeight(-11);
-        FForm.SetClientSize(1200, 640);
-        FForm.Show();
-
-        FColour.SetScrollBars(ssBoth);
-        FColour.SetBounds(8, 8, kWidth, kHeight);
-        FColour.SetWantTabs(true);
-        bench::AddEditorRule(FColour.ColorRules());
+        SetUpForm(FForm, 0, 8 + kWidth + 12 + kWidth + 8, 8 + kHeight + 12 + kHeight + 8);
+        SetUpAsTheEditors(FColour, 8, 8);
 
         FPlain.SetParent(&FForm);
         FPlain.SetScrollBars(ssBoth);
@@ -217,21 +231,6 @@ class TBench {
         const TKeyDescrList& runs = FColour.KeyList();
         while (result.Runs < runs.Count() && runs[result.Runs].KeyBeg != KeyEmpty)
             ++result.Runs;
-        SetFocus(FColour.Handle());
-        Settle();
-        std::vector<double> oneLine, full;
-        for (int round = 0; round < 11; ++round) {
-            const double start = Now();
-            FColour.DrawKeys(true);
-            FColour.DrawKeys(true);
-            const double between = Now();
-            FColour.DrawKeys(false);
-            FColour.DrawKeys(false);
-            oneLine.push_back((between - start) / 2);
-            full.push_back((Now() - between) / 2);
-        }
-        result.OneLinePass = Median(oneLine);
-        result.FullPass = Median(full);
         for (HWND window : windows) {
             if (GetWindowTextLengthW(window) != static_cast<int>(Text.size()) + typed)
                 result.Typed = false;
@@ -240,14 +239,7 @@ class TBench {
     }
 
   private:
-    // Whatever a change of focus or text left to do is done before the clock starts.
-    void Settle() {
-        Application->ProcessMessages();
-        UpdateWindow(FForm.Handle());
-        for (HWND window : {FColour.Handle(), FBare, FPlain.Handle()})
-            UpdateWindow(window);
-        Application->ProcessMessages();
-    }
+    void Settle() { ::Settle({FForm.Handle(), FColour.Handle(), FBare, FPlain.Handle()}); }
     static TSummary MedianOf(const std::vector<TKeystroke>& Times) {
         std::vector<double> down, paint, up, whole;
         for (const TKeystroke& t : Times) {
@@ -263,6 +255,56 @@ class TBench {
     TColorMemo FColour{&FForm};
     TMemo FPlain{&FForm};
     HWND FBare = nullptr;
+};
+
+// The memo's passes on their own, outside a paint, on a memo holding each size side by
+// side below the keystrokes' form, taking turns. Each is timed over two passes, so that
+// one of them compiles the keywords.
+class TPassBench {
+  public:
+    TPassBench(const std::wstring& Small, const std::wstring& Large) {
+        FForm.SetBorderStyle(bsNone);
+        SetUpForm(FForm, 2 * kHeight + 80, 8 + kWidth + 12 + kWidth + 8, kHeight + 16);
+        SetUpAsTheEditors(FSmall, 8, 8);
+        SetUpAsTheEditors(FLarge, 8 + kWidth + 12, 8);
+        FSmall.SetText(Small);
+        FLarge.SetText(Large);
+        PlaceCaret(FSmall.Handle(), CaretNearTheEnd(Small));
+        PlaceCaret(FLarge.Handle(), CaretNearTheEnd(Large));
+    }
+
+    // Medians in seconds, [0] the small document's and [1] the large one's.
+    void Measure(double (&OneLine)[2], double (&Full)[2]) {
+        TColorMemo* memos[] = {&FSmall, &FLarge};
+        std::vector<double> oneLine[2], full[2];
+        for (int round = 0; round < 2 + 21; ++round) {
+            for (int k = 0; k < 2; ++k) {
+                const int which = (round + k) % 2;
+                TColorMemo& memo = *memos[which];
+                SetFocus(memo.Handle());
+                Settle({FForm.Handle(), FSmall.Handle(), FLarge.Handle()});
+                const double start = Now();
+                memo.DrawKeys(true);
+                memo.DrawKeys(true);
+                const double between = Now();
+                memo.DrawKeys(false);
+                memo.DrawKeys(false);
+                const double end = Now();
+                if (round < 2) continue;
+                oneLine[which].push_back((between - start) / 2);
+                full[which].push_back((end - between) / 2);
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            OneLine[i] = Median(oneLine[i]);
+            Full[i] = Median(full[i]);
+        }
+    }
+
+  private:
+    TForm FForm{Application};
+    TColorMemo FSmall{&FForm};
+    TColorMemo FLarge{&FForm};
 };
 
 }  // namespace
@@ -292,11 +334,11 @@ int wmain(int argc, wchar_t** argv) {
     };
     double colourOverBare[2] = {};
     double colourOverPlain = 0;
-    double oneLinePass[2] = {};
-    double fullPass[2] = {};
     const TSize sizes[] = {{"10KB", 10'000}, {"10MB", 10'000'000}};
+    const std::wstring texts[] = {bench::RepeatedTo(page.Text, sizes[0].Characters),
+                                  bench::RepeatedTo(page.Text, sizes[1].Characters)};
     for (int s = 0; s < 2; ++s) {
-        const std::wstring text = bench::RepeatedTo(page.Text, sizes[s].Characters);
+        const std::wstring& text = texts[s];
         const TSizeResult r = bench.Measure(text);
         const char* name = sizes[s].Name;
         std::printf(
@@ -310,15 +352,23 @@ int wmain(int argc, wchar_t** argv) {
         line("colour", r.Colour);
         line("bare", r.Bare);
         line("plain", r.Plain);
-        std::printf("  the colour memo's passes alone: one-line %.3f ms, full %.3f ms (%d runs)\n",
-                    r.OneLinePass * 1e3, r.FullPass * 1e3, r.Runs);
+        std::printf("  runs in the colour memo's last pass: %d\n", r.Runs);
         if (!r.Typed) std::printf("warning: a control did not take every character typed\n");
         colourOverBare[s] = r.Colour.Whole / r.Bare.Whole;
         if (s == 1) colourOverPlain = r.Colour.Whole / r.Plain.Whole;
-        oneLinePass[s] = r.OneLinePass;
-        fullPass[s] = r.FullPass;
         std::fflush(stdout);
     }
+
+    double oneLinePass[2] = {};
+    double fullPass[2] = {};
+    {
+        TPassBench passes(texts[0], texts[1]);
+        passes.Measure(oneLinePass, fullPass);
+    }
+    std::printf(
+        "The colour memo's passes alone, medians in ms: one-line %.3f at 10 KB, %.3f at "
+        "10 MB; full %.3f at 10 KB, %.3f at 10 MB\n",
+        oneLinePass[0] * 1e3, oneLinePass[1] * 1e3, fullPass[0] * 1e3, fullPass[1] * 1e3);
     std::printf("keystroke_vs_bare_edit_10KB: %.2f\n", colourOverBare[0]);
     std::printf("keystroke_vs_bare_edit_10MB: %.2f\n", colourOverBare[1]);
     std::printf("keystroke_overhead_10MB: %.2f\n", colourOverPlain);
