@@ -435,7 +435,12 @@ void TColorMemo::EditBeginPass() {
         above = static_cast<long long>(FColorRules.Items(0)->KeyMaxHeight()) - 1;
     FLayout.Begin(Handle(), static_cast<int>(std::clamp<long long>(above, 0, kMaxLinesAbove)));
     const RECT format = FLayout.FormatRect();
-    if (dc) IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
+    if (!dc) return;
+    IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
+    // A paint after a typed character redraws one line: keys elsewhere are left out
+    // before they cost a TextOut each.
+    RECT clip{};
+    if (GetClipBox(dc, &clip) != ERROR) FLayout.LimitDrawArea(clip);
 }
 
 void TColorMemo::EditEndPass() {

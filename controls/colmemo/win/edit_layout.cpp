@@ -73,6 +73,7 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     const auto style = GetWindowLongPtrW(Edit, GWL_STYLE);
     FMeasures = (style & (WS_HSCROLL | ES_AUTOHSCROLL)) != 0;
     SendMessageW(Edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&FFormat));
+    FDrawArea = FFormat;
     MeasureFont();
 
     FFirstVisibleLine = static_cast<int>(SendMessageW(Edit, EM_GETFIRSTVISIBLELINE, 0, 0));
@@ -124,7 +125,7 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     }
     FTextStart = static_cast<int>(start);
     FText.assign(text.substr(start, p - start));
-    FindLineLeft();
+    FindLineLeft(text);
 }
 
 // The control finds a line's start by walking its lines from the top, which costs time
@@ -153,25 +154,32 @@ int TEditLayout::FirstVisibleStart(std::wstring_view Text) {
     return static_cast<int>(p);
 }
 
-// Every line starts where the others do, scrolled sideways alike. The scroll position
-// tells it in full; the control's answer for the start of a line it has shaped is exact
-// in its 16 bits.
-void TEditLayout::FindLineLeft() {
+// Every line starts where the others do, scrolled sideways alike. The control's answer
+// for the start of a line it has shaped is exact in its 16 bits, widened near where the
+// scroll bar says; asking costs time that grows with the line number, so the text's first
+// line is asked about when it is short, a visible one otherwise.
+void TEditLayout::FindLineLeft(std::wstring_view Text) {
     SCROLLINFO scroll{};
     scroll.cbSize = sizeof scroll;
     scroll.fMask = SIF_POS;
     const int offset = FMeasures && GetScrollInfo(FEdit, SB_HORZ, &scroll) ? scroll.nPos : 0;
     FLineLeft = FFormat.left - offset;
     if (!FMeasures) return;
-    const int visible = FFirstVisibleLine - FFirstKnownLine;
-    for (std::size_t k = static_cast<std::size_t>(visible); k < FLines.size(); ++k) {
-        if (FLines[k].Length >= TShapedLines::kAlwaysShapedLength) continue;
-        if (FLines[k].Start >= FLength) break;
-        const auto reply =
-            static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, FLines[k].Start, 0));
-        FLineLeft = Unwrap16(reply, FLineLeft);
-        break;
+    int asked = -1;
+    const std::size_t firstBreak = Text.substr(0, TShapedLines::kAlwaysShapedLength).find(L"\r\n");
+    if (firstBreak != std::wstring_view::npos || Text.size() < TShapedLines::kAlwaysShapedLength) {
+        asked = Text.empty() ? -1 : 0;
+    } else {
+        const int visible = FFirstVisibleLine - FFirstKnownLine;
+        for (std::size_t k = static_cast<std::size_t>(visible); k < FLines.size(); ++k) {
+            if (FLines[k].Length >= TShapedLines::kAlwaysShapedLength) continue;
+            if (FLines[k].Start < FLength) asked = FLines[k].Start;
+            break;
+        }
     }
+    if (asked < 0) return;
+    const auto reply = static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, asked, 0));
+    if (reply != 0xFFFFFFFF) FLineLeft = Unwrap16(reply, FLineLeft);
 }
 
 // The control's font leaves the measuring DC, so that it can be deleted when it changes.
@@ -281,6 +289,12 @@ std::optional<TPoint> TEditLayout::PosFromChar(int Index) {
     return TPoint{measuredX + ahead, y};
 }
 
+void TEditLayout::LimitDrawArea(const RECT& Area) {
+    RECT both{};
+    if (!IntersectRect(&both, &FDrawArea, &Area)) both = RECT{};
+    FDrawArea = both;
+}
+
 TPoint TEditLayout::PlaceReply(DWORD Reply, int Line) const {
     return TPoint{Unwrap16(Reply, FLineLeft),
                   FFormat.top + (Line - FFirstVisibleLine) * FLineHeight};
@@ -308,19 +322,19 @@ bool TEditLayout::DrawsInPlace(int Beg, int End) {
 
 std::wstring_view TEditLayout::VisiblePart(int& X, int Y, std::wstring_view Text) const {
     if (!Active()) return Text;
-    if (FLineHeight > 0 && (Y >= FFormat.bottom || Y + FLineHeight <= FFormat.top)) return {};
-    if (X >= FFormat.right + kDrawSlack) return {};
+    if (FLineHeight > 0 && (Y >= FDrawArea.bottom || Y + FLineHeight <= FDrawArea.top)) return {};
+    if (X >= FDrawArea.right + kDrawSlack) return {};
     if (!FMeasures) return Text;
     std::size_t from = 0;
     while (from < Text.size()) {
         const int width = CharWidth(Text[from]);
-        if (width < 0 || X + width > FFormat.left - kDrawSlack) break;
+        if (width < 0 || X + width > FDrawArea.left - kDrawSlack) break;
         X += width;
         ++from;
     }
     int x = X;
     for (std::size_t to = from; to < Text.size(); ++to) {
-        if (x >= FFormat.right + kDrawSlack) return Text.substr(from, to - from);
+        if (x >= FDrawArea.right + kDrawSlack) return Text.substr(from, to - from);
         const int width = CharWidth(Text[to]);
         if (width < 0) break;
         x += width;

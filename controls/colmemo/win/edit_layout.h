@@ -51,8 +51,10 @@ class TEditLayout {
     // focus, nor on a line not copied.
     bool DrawsInPlace(int Beg, int End);
 
-    // The part of a text drawn at X, Y on one line that can reach the formatting
-    // rectangle, X moved to its first character; empty when none can.
+    // Only this part of the formatting rectangle is drawn on in this pass (the DC's clip).
+    void LimitDrawArea(const RECT& Area);
+    // The part of a text drawn at X, Y on one line that can reach the area drawn on, X
+    // moved to its first character; empty when none can.
     std::wstring_view VisiblePart(int& X, int Y, std::wstring_view Text) const;
     RECT FormatRect() const { return FFormat; }
     // The font's line height as the last pass measured it; 0 before any pass.
@@ -72,7 +74,7 @@ class TEditLayout {
     std::wstring_view LineText(const TKnownLine& Line) const;
     void MeasureFont();
     int FirstVisibleStart(std::wstring_view Text);
-    void FindLineLeft();
+    void FindLineLeft(std::wstring_view Text);
     // The width of a character drawn on its own, or -1 for one the control may draw
     // with another font.
     int CharWidth(wchar_t C) const;
@@ -89,6 +91,7 @@ class TEditLayout {
     std::vector<TKnownLine> FLines;
     bool FKnownToEnd = false;  // the last known line is the text's last line
     RECT FFormat{};
+    RECT FDrawArea{};
     int FLineLeft = 0;  // client x of every line's start, scrolled sideways
     int FLineHeight = 0;
     int FTabWidth = 0;
