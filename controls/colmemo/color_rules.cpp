@@ -199,59 +199,9 @@ void TColorRule::SetKeywords(const TStrings& Value) {
         FKeyString += L'*';
         FKeyTable.push_back(TCompiledKeyword{std::move(key), color});
     }
-    BuildKeywordIndex();
+    FMatcher.Build(static_cast<int>(FKeyTable.size()),
+                   [this](int K) -> const std::wstring& { return FKeyTable[K].Key; });
     if (&Value != &FKeywords) FKeywords.Assign(&Value);
-}
-
-void TColorRule::BuildKeywordIndex() {
-    FSingleChars.fill(0);
-    FTwoCharKeys.clear();
-    FPrefixTriples.clear();
-    constexpr std::size_t bitWords = (std::size_t{1} << PrefixBitsLog2) / 64;
-    std::array<std::vector<std::uint32_t>, KeywordPrefixLength> prefixes;
-    std::array<std::vector<TKeywordEntry>, KeywordPrefixLength> entries;
-    for (int k = 0; k < static_cast<int>(FKeyTable.size()); ++k) {
-        const std::wstring& key = FKeyTable[k].Key;
-        if (key.empty()) continue;
-        const int prefix = std::min<int>(static_cast<int>(key.size()), KeywordPrefixLength);
-        TKeywordEntry entry{k, static_cast<int>(key.size()), {}};
-        std::uint32_t bytes = 0;
-        for (int i = 0; i < prefix; ++i) {
-            entry.Prefix[i] = key[i];
-            bytes = bytes << 8 | LowByte(key[i]);
-        }
-        if (prefix == 1) {
-            SetBit(FSingleChars.data(), bytes);
-        } else if (prefix == 2) {
-            if (FTwoCharKeys.empty()) FTwoCharKeys.assign(bitWords, 0);
-            SetBit(FTwoCharKeys.data(), bytes);
-        } else {
-            if (FPrefixTriples.empty()) FPrefixTriples.assign(bitWords, 0);
-            SetBit(FPrefixTriples.data(), TripleBit(bytes >> 8 * (prefix - 3)));
-        }
-        prefixes[prefix - 1].push_back(bytes);
-        entries[prefix - 1].push_back(entry);
-    }
-    for (int level = 0; level < KeywordPrefixLength; ++level) {
-        TKeywordBuckets& buckets = FKeywordBuckets[level];
-        const std::size_t count = entries[level].size();
-        // Four buckets a keyword and more: most buckets stay empty.
-        int bits = 4;
-        while (bits < 24 && (std::size_t{1} << bits) < 4 * count)
-            ++bits;
-        const std::uint32_t size = std::uint32_t{1} << bits;
-        buckets.Shift = 32 - bits;
-        buckets.Start.assign(size + 1, 0);
-        buckets.Entries.resize(count);
-        for (const std::uint32_t bytes : prefixes[level])
-            ++buckets.Start[BucketOf(buckets, bytes) + 1];
-        for (std::uint32_t b = 0; b < size; ++b)
-            buckets.Start[b + 1] += buckets.Start[b];
-        std::vector<int> next(buckets.Start.begin(), buckets.Start.end() - 1);
-        for (std::size_t i = 0; i < count; ++i) {
-            buckets.Entries[next[BucketOf(buckets, prefixes[level][i])]++] = entries[level][i];
-        }
-    }
 }
 
 bool TColorRule::Prepare() {

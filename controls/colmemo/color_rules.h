@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/colmemo/key_list.h"
+#include "controls/colmemo/keyword_matcher.h"
 #include "platform/classes.h"
 #include "platform/graphics_types.h"
 
@@ -101,40 +102,6 @@ class TColorRule : public TCollectionItem {
     int UpperSize() const { return FUpperSize; }
 
   private:
-    // The keyword index. A keyword's prefix is its first characters, as many as it has up
-    // to KeywordPrefixLength (four: closing tags often share their first three); keywords
-    // are bucketed by the low bytes of their prefix, and each entry carries the prefix
-    // itself, so characters that only share the low bytes are told apart.
-    static constexpr int KeywordPrefixLength = 4;
-    struct TKeywordEntry {
-        int Keyword;  // number in FKeyTable
-        int Length;
-        std::array<wchar_t, KeywordPrefixLength> Prefix;
-    };
-    // The keywords of one prefix length: bucket b holds Entries[Start[b]] up to
-    // Entries[Start[b + 1]], in list order.
-    struct TKeywordBuckets {
-        std::vector<int> Start;
-        std::vector<TKeywordEntry> Entries;
-        int Shift = 32;  // 32 minus the bits of the bucket number
-    };
-    static std::uint32_t LowByte(wchar_t C) { return static_cast<std::uint32_t>(C) & 0xFF; }
-    static std::uint32_t BucketOf(const TKeywordBuckets& Buckets, std::uint32_t PrefixBytes) {
-        return (PrefixBytes * 0x9E3779B1u) >> Buckets.Shift;
-    }
-    // Bit tables that let most text positions be passed over after a test or two: the low
-    // bytes of one-character keywords, of two-character keywords, and a hash of the low
-    // bytes of the first three characters of longer keywords.
-    static constexpr int PrefixBitsLog2 = 16;
-    static bool HasBit(const std::uint64_t* Bits, std::uint32_t Bit) {
-        return (Bits[Bit >> 6] >> (Bit & 63) & 1) != 0;
-    }
-    static void SetBit(std::uint64_t* Bits, std::uint32_t Bit) {
-        Bits[Bit >> 6] |= std::uint64_t{1} << (Bit & 63);
-    }
-    static std::uint32_t TripleBit(std::uint32_t PrefixBytes) {
-        return (PrefixBytes * 0x9E3779B1u) >> (32 - PrefixBitsLog2);
-    }
     // A keyword found in the scanned text: its number in FKeyTable and its offset.
     struct TKeywordHit {
         int Keyword;
@@ -143,7 +110,6 @@ class TColorRule : public TCollectionItem {
 
     void SetPairCount(int Count);
     void ClearPairs();
-    void BuildKeywordIndex();
     int ScanKeywords(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
                      TKeyDescrList& List);
     void FindKeywordHits(const wchar_t* Text, int Length);
@@ -174,17 +140,13 @@ class TColorRule : public TCollectionItem {
     std::vector<TCompiledKeyword> FKeyTable;
     std::unique_ptr<TKeyPair[]> FPairs;
     int FPairCount = 0;
-    std::array<wchar_t, 32> FKeyBuf{};
     std::unique_ptr<wchar_t[]> FUpperText;
     int FUpperSize = 0;
 
-    // The keyword index, rebuilt with FKeyTable, and the keyword scan's scratch, which
+    // The keywords' automaton, rebuilt with FKeyTable, and the keyword scan's scratch, which
     // only grows.
-    std::array<TKeywordBuckets, KeywordPrefixLength> FKeywordBuckets;
-    std::array<std::uint64_t, 256 / 64> FSingleChars{};
-    std::vector<std::uint64_t> FTwoCharKeys;    // 65536 bits, or none without such keywords
-    std::vector<std::uint64_t> FPrefixTriples;  // 65536 bits, or none without such keywords
-    std::vector<int> FNextCandidate;            // per keyword: where its next occurrence may start
+    TKeywordMatcher FMatcher;
+    std::vector<int> FNextCandidate;  // per keyword: where its next occurrence may start
     std::vector<TKeywordHit> FHits;
     std::vector<TKeywordHit> FHitsByKeyword;
     std::vector<int> FHitStart;

@@ -15,14 +15,6 @@ bool IsLetter(wchar_t c) {
     return (c >= 64 && c <= 90) || (c >= 97 && c <= 122);
 }
 
-// Keys are short: a plain loop beats a call into the library's block compare.
-bool SameChars(const wchar_t* A, const wchar_t* B, int Count) {
-    for (int i = 0; i < Count; ++i) {
-        if (A[i] != B[i]) return false;
-    }
-    return true;
-}
-
 // Offsets into the span become indices into the whole text; handler offsets far outside
 // the int range are clipped rather than overflowing.
 int ToTextIndex(int SpanStart, std::int64_t Offset) {
@@ -108,58 +100,20 @@ int TColorRule::ScanKeywords(int Index, const wchar_t* Span, int SpanStart, int 
     return Index;
 }
 
-// One pass over Text finds, for every keyword, the occurrences that a search of that
-// keyword alone would visit: the first one, then the next one at or after the end of the
-// previous, whether or not it was taken. Those that stand as whole words (or all, with
-// PartWord) go into FHits, in text order.
+// The occurrences that a search of each keyword alone would visit: its first one, then the
+// next one at or after the end of the previous, whether or not it was taken. Those that
+// stand as whole words (or all, with PartWord) go into FHits, each keyword's in text order.
 void TColorRule::FindKeywordHits(const wchar_t* Text, int Length) {
     FHits.clear();
     FNextCandidate.assign(FKeyTable.size(), 0);
-    auto tryBucket = [&](const TKeywordBuckets& Buckets, std::uint32_t PrefixBytes, int Pos,
-                         int Prefix) {
-        const std::uint32_t b = BucketOf(Buckets, PrefixBytes);
-        for (int i = Buckets.Start[b]; i < Buckets.Start[b + 1]; ++i) {
-            const TKeywordEntry& entry = Buckets.Entries[i];
-            if (entry.Length > Length - Pos || Pos < FNextCandidate[entry.Keyword] ||
-                !SameChars(entry.Prefix.data(), Text + Pos, Prefix)) {
-                continue;
-            }
-            const wchar_t* key = FKeyTable[entry.Keyword].Key.data();
-            if (!SameChars(key + Prefix, Text + Pos + Prefix, entry.Length - Prefix)) continue;
-            const int end = Pos + entry.Length;
-            FNextCandidate[entry.Keyword] = end;
-            const bool wholeWord =
-                (Pos == 0 || !IsLetter(Text[Pos - 1])) && (end == Length || !IsLetter(Text[end]));
-            if (FPartWord || wholeWord) FHits.push_back(TKeywordHit{entry.Keyword, Pos});
-        }
-    };
-
-    // One-character keywords, then the longer ones: each keyword's hits stay in text order.
-    if (!FKeywordBuckets[0].Entries.empty()) {
-        for (int pos = 0; pos < Length; ++pos) {
-            const std::uint32_t first = LowByte(Text[pos]);
-            if (HasBit(FSingleChars.data(), first)) tryBucket(FKeywordBuckets[0], first, pos, 1);
-        }
-    }
-    const std::uint64_t* twoChars = FTwoCharKeys.empty() ? nullptr : FTwoCharKeys.data();
-    const std::uint64_t* triples = FPrefixTriples.empty() ? nullptr : FPrefixTriples.data();
-    if (twoChars == nullptr && triples == nullptr) return;
-    const bool threeChars = !FKeywordBuckets[2].Entries.empty();
-    const bool longer = !FKeywordBuckets[3].Entries.empty();
-    for (int pos = 0; pos + 1 < Length; ++pos) {
-        const std::uint32_t pair = LowByte(Text[pos]) << 8 | LowByte(Text[pos + 1]);
-        if (twoChars != nullptr && HasBit(twoChars, pair)) {
-            tryBucket(FKeywordBuckets[1], pair, pos, 2);
-        }
-        if (triples != nullptr && pos + 2 < Length) {
-            const std::uint32_t triple = pair << 8 | LowByte(Text[pos + 2]);
-            if (!HasBit(triples, TripleBit(triple))) continue;
-            if (threeChars) tryBucket(FKeywordBuckets[2], triple, pos, 3);
-            if (longer && pos + 3 < Length) {
-                tryBucket(FKeywordBuckets[3], triple << 8 | LowByte(Text[pos + 3]), pos, 4);
-            }
-        }
-    }
+    FMatcher.Scan(Text, Length, [&](int Keyword, int Pos) {
+        if (Pos < FNextCandidate[Keyword]) return;
+        const int end = Pos + static_cast<int>(FKeyTable[Keyword].Key.size());
+        FNextCandidate[Keyword] = end;
+        const bool wholeWord =
+            (Pos == 0 || !IsLetter(Text[Pos - 1])) && (end == Length || !IsLetter(Text[end]));
+        if (FPartWord || wholeWord) FHits.push_back(TKeywordHit{Keyword, Pos});
+    });
 }
 
 int TColorRule::ScanDrawEvent(int Index, const wchar_t* Span, int SpanStart, TKeyDescrList& List) {

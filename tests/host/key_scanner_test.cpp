@@ -1,10 +1,12 @@
 // The key scanner: keywords, the OnDraw handler's keys, pairs and line-end keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <span>
 #include <string>
 #include <utility>
@@ -489,6 +491,36 @@ TEST_F(KeyScanner, ANeverCompiledPairRuleWritesNothing) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+// The rule's scan of a span and the sweeps of literal_scanner.h, each into a list of its own
+// that is kept from span to span; Keys checks that both wrote the same keys in the same
+// order and returns how many.
+struct TSweepComparison {
+    int Keys(TColorRule& Rule, const std::wstring& Span, int Start) {
+        const int length = static_cast<int>(Span.size());
+        const int a = Rule.ScanKeys(0, Span.c_str(), Start, length, Scanned);
+        const int b = Sweeps.ScanKeys(Rule, 0, Span.c_str(), Start, length, Swept);
+        EXPECT_EQ(a, b);
+        for (int i = 0; i < std::min(a, b); ++i) {
+            const TKeyDescr& key = Scanned[i];
+            const TKeyDescr& swept = Swept[i];
+            if (key.KeyBeg != swept.KeyBeg || key.KeyEnd != swept.KeyEnd ||
+                key.KeyColor != swept.KeyColor || key.KeyZOrder != swept.KeyZOrder ||
+                key.KeyEvent != swept.KeyEvent) {
+                ADD_FAILURE() << "slot " << i << ": " << key.KeyBeg << " to " << key.KeyEnd
+                              << " in " << std::hex << key.KeyColor << ", swept " << std::dec
+                              << swept.KeyBeg << " to " << swept.KeyEnd << " in " << std::hex
+                              << swept.KeyColor;
+                break;
+            }
+        }
+        return a;
+    }
+
+    TKeyDescrList Scanned{100};
+    TKeyDescrList Swept{100};
+    literal::TKeywordScanner Sweeps;
+};
+
 TEST(KeyScannerAgainstSweeps, CorpusDocumentsGiveTheSameKeysInTheSameOrder) {
     SKIP_WITHOUT_CORPUS();
     const std::vector<std::string> documents = {"leaflet_reference-0.7.7_crlf.html",
@@ -529,30 +561,124 @@ TEST(KeyScannerAgainstSweeps, CorpusDocumentsGiveTheSameKeysInTheSameOrder) {
                 lines.Add(text.substr(text.size() / 2, 40));
                 rule.SetKeywords(lines);
 
-                TKeyDescrList scanned(100);
-                TKeyDescrList swept(100);
-                literal::TKeywordScanner sweeps;
+                TSweepComparison comparison;
                 // Spans from several line starts, as the drawing pass cuts them.
                 for (std::size_t from = 0; from < text.size(); from += text.size() / 3 + 17) {
-                    const std::wstring span = text.substr(from);
-                    const int length = static_cast<int>(span.size());
-                    const int start = static_cast<int>(from) + 1000;
-                    const int a = rule.ScanKeys(0, span.c_str(), start, length, scanned);
-                    const int b = sweeps.ScanKeys(rule, 0, span.c_str(), start, length, swept);
-                    ASSERT_EQ(a, b) << document << " flags " << flags;
-                    for (int i = 0; i < a; ++i) {
-                        ASSERT_EQ(scanned[i].KeyBeg, swept[i].KeyBeg) << document << " slot " << i;
-                        ASSERT_EQ(scanned[i].KeyEnd, swept[i].KeyEnd) << document << " slot " << i;
-                        ASSERT_EQ(scanned[i].KeyColor, swept[i].KeyColor);
-                        ASSERT_EQ(scanned[i].KeyZOrder, swept[i].KeyZOrder);
-                        ASSERT_EQ(scanned[i].KeyEvent, swept[i].KeyEvent);
-                    }
-                    compared += a;
+                    SCOPED_TRACE(document + " flags " + std::to_string(flags));
+                    compared +=
+                        comparison.Keys(rule, text.substr(from), static_cast<int>(from) + 1000);
+                    if (HasFailure()) return;
                 }
             }
         }
     }
     EXPECT_GT(compared, 10000);
 }
+
+struct TSweepCase {
+    const char* Name;
+    std::vector<std::wstring> Entries;  // keyword entries as written
+    std::wstring Alphabet;              // of the made-up keywords and of the text around keys
+    int Generated = 0;                  // made-up keywords
+    int WideKeys = 0;  // two-character keywords over that many characters from U+3400
+    int TextLength = 3000;
+};
+
+void PrintTo(const TSweepCase& Row, std::ostream* Out) {
+    *Out << Row.Name;
+}
+
+class KeywordsAgainstSweeps : public ::testing::TestWithParam<TSweepCase> {};
+
+TEST_P(KeywordsAgainstSweeps, GiveTheSameKeysInTheSameOrder) {
+    const TSweepCase& row = GetParam();
+    std::mt19937 random(20240607);
+    auto pick = [&](std::size_t Count) { return static_cast<std::size_t>(random() % Count); };
+
+    std::vector<std::wstring> entries = row.Entries;
+    std::wstring alphabet = row.Alphabet;
+    for (int i = 0; i < row.WideKeys; ++i) {
+        alphabet += static_cast<wchar_t>(0x3400 + i);
+        entries.push_back({static_cast<wchar_t>(0x3400 + i),
+                           static_cast<wchar_t>(0x3400 + (i * 7919) % row.WideKeys)});
+    }
+    // Half of the made-up keywords go on from an earlier one, so that many share long
+    // beginnings and many are the beginnings of others.
+    for (int i = 0; i < row.Generated; ++i) {
+        std::wstring key = !entries.empty() && random() % 2 ? entries[pick(entries.size())] : L"";
+        key = key.substr(0, key.find(L';'));
+        for (std::size_t n = 1 + pick(4); n > 0; --n)
+            key += alphabet[pick(alphabet.size())];
+        entries.push_back(key + L";$" + std::to_wstring(i % 50));
+    }
+    std::vector<std::wstring> keys;
+    TStringList lines;
+    for (const std::wstring& entry : entries) {
+        lines.Add(entry);
+        keys.push_back(entry.substr(0, entry.find(L';')));
+    }
+
+    // Keys in any letter case between characters of the alphabet, blanks, line breaks and
+    // characters that do or do not count as letters.
+    std::wstring text;
+    while (static_cast<int>(text.size()) < row.TextLength) {
+        switch (pick(3)) {
+            case 0:
+                for (wchar_t c : keys[pick(keys.size())])
+                    text += c >= L'A' && c <= L'Z' && random() % 2 ? wchar_t(c + 32) : c;
+                break;
+            case 1:
+                text += alphabet[pick(alphabet.size())];
+                break;
+            default:
+                text += L" \r\n.@_x9"[pick(8)];
+        }
+    }
+
+    int compared = 0;
+    for (int flags = 0; flags < 4; ++flags) {
+        SCOPED_TRACE("flags " + std::to_string(flags));
+        TFakeEdit memo;
+        TColorRule& rule = *memo.ColorRules().Add();
+        rule.SetKeyDrawingType(dtKeyShow);
+        rule.SetPartWord(flags & 1);
+        rule.SetKeyCase(flags & 2);
+        rule.SetKeywords(lines);
+        TSweepComparison comparison;
+        compared += comparison.Keys(rule, text, 0);
+        compared += comparison.Keys(rule, text.substr(text.size() / 3), 500);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(compared, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeywordsAgainstSweeps,
+    ::testing::Values(
+        TSweepCase{"ManySharingALongBeginning",
+                   {L"<COMMON-PREFIX-", L"<COMMON-PREFIX-KEY>;blue", L"<COMMON"},
+                   L"ABCDEFXYZ-<>01",
+                   800},
+        TSweepCase{"Overlapping",
+                   {L"ABA", L"BAB", L"ABAB", L"A", L"AA", L"AAA", L"BA", L"AB", L"B"},
+                   L"ABab ",
+                   30},
+        TSweepCase{"BeginningsAndEndsOfOthers",
+                   {L"<A", L"<A HREF;blue", L"<A HREF=", L"<", L"<AB", L"HREF", L"REF", L"EF",
+                    L"A HREF=\"X\">"},
+                   L"<A HREF=\"x\"> ",
+                   40},
+        TSweepCase{"SameKeyInSeveralEntries",
+                   {L"if;red", L"IF;blue", L"if;lime", L"<b>", L"<B>;navy", L"<b>;navy"},
+                   L"ifIF<>bB ",
+                   0},
+        TSweepCase{"NonAscii",
+                   {L"\u00e9", L"\u00c9COLE", L"\u00e9cole", L"\u6f22\u5b57", L"\u5b57", L"\u00df",
+                    L"<\u00e4>", L"\u00c4", L"\u00ff", L"\u0100", L"x\u00e9y", L"\U0001F600"},
+                   L"\u00e9\u00c9\u6f22\u5b57\u00df\u00e4\u00c4\u00ff\u0100\u0101 xyECOLecol<>",
+                   60},
+        TSweepCase{"ManyShortOnesOverFewCharacters", {}, L"abcAB*+@_ ", 2000},
+        TSweepCase{"MoreCharactersThanAMoveTableHasRoomFor", {}, L"", 200, 40000, 600}),
+    [](const testing::TestParamInfo<TSweepCase>& info) { return info.param.Name; });
 
 }  // namespace
