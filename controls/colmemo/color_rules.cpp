@@ -139,6 +139,7 @@ void TColorRule::SetKeyBegEndLst(const TStrings& Value) {
         pair.PairColor = IsBlank(colorPart) ? FDefKeyColor : ParseKeyColor(colorPart);
     }
     if (&Value != &FKeyBegEndLst) FKeyBegEndLst.Assign(&Value);
+    Unprepared();
 }
 
 void TColorRule::SetKeyLineEndLst(const TStrings& Value) {
@@ -162,6 +163,7 @@ void TColorRule::SetKeyLineEndLst(const TStrings& Value) {
         pair.PairColor = IsBlank(colorPart) ? FDefKeyColor : ParseKeyColor(colorPart);
     }
     if (&Value != &FKeyLineEndLst) FKeyLineEndLst.Assign(&Value);
+    Unprepared();
 }
 
 void TColorRule::SetKeywords(const TStrings& Value) {
@@ -202,19 +204,21 @@ void TColorRule::SetKeywords(const TStrings& Value) {
     FMatcher.Build(static_cast<int>(FKeyTable.size()),
                    [this](int K) -> const std::wstring& { return FKeyTable[K].Key; });
     if (&Value != &FKeywords) FKeywords.Assign(&Value);
+    Unprepared();
 }
 
 bool TColorRule::Prepare() {
-    bool used = FKeyBegEndLst.Count() > 0;
+    const bool used = FKeyBegEndLst.Count() > 0 ||
+                      (FKeyDrawingType == dtKeyShow && FKeywords.Count() > 0) ||
+                      (FKeyDrawingType == dtBeginLineEnd && FKeyLineEndLst.Count() > 0);
+    // Compiling the same lists with the same settings again would give the same tables.
+    const std::array<unsigned, 3> lists{FKeywords.Changes(), FKeyBegEndLst.Changes(),
+                                        FKeyLineEndLst.Changes()};
+    if (FPreparedFrom == lists) return used;
     SetKeyBegEndLst(FKeyBegEndLst);
-    if (FKeyDrawingType == dtKeyShow) {
-        SetKeywords(FKeywords);
-        used = used || FKeywords.Count() > 0;
-    }
-    if (FKeyDrawingType == dtBeginLineEnd) {
-        SetKeyLineEndLst(FKeyLineEndLst);
-        used = used || FKeyLineEndLst.Count() > 0;
-    }
+    if (FKeyDrawingType == dtKeyShow) SetKeywords(FKeywords);
+    if (FKeyDrawingType == dtBeginLineEnd) SetKeyLineEndLst(FKeyLineEndLst);
+    FPreparedFrom = lists;
     return used;
 }
 

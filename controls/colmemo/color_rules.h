@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,32 @@ constexpr int KeyPartLength = 6;  // begin, end and line-end keys are cut to thi
 struct TCompiledKeyword {
     std::wstring Key;
     TColor Color;
+};
+
+// A rule's list, counting its changes so that the rule compiles it again only after one.
+// Every change of a string list goes through these four.
+class TRuleList : public TStringList {
+  public:
+    unsigned Changes() const { return FChanges; }
+    void Put(int Index, const std::wstring& S) override {
+        TStringList::Put(Index, S);
+        ++FChanges;
+    }
+    void Insert(int Index, const std::wstring& S) override {
+        TStringList::Insert(Index, S);
+        ++FChanges;
+    }
+    void Delete(int Index) override {
+        TStringList::Delete(Index);
+        ++FChanges;
+    }
+    void Clear() override {
+        TStringList::Clear();
+        ++FChanges;
+    }
+
+  private:
+    unsigned FChanges = 0;
 };
 
 // The colour part of an entry: one of 16 colour names, or RRGGBB in hexadecimal behind
@@ -67,22 +94,32 @@ class TColorRule : public TCollectionItem {
     int KeyMaxHeight() const { return FKeyMaxHeight; }
     void SetKeyMaxHeight(int Value) { FKeyMaxHeight = Value; }
     TKeyDrawingType KeyDrawingType() const { return FKeyDrawingType; }
-    void SetKeyDrawingType(TKeyDrawingType Value) { FKeyDrawingType = Value; }
+    void SetKeyDrawingType(TKeyDrawingType Value) {
+        FKeyDrawingType = Value;
+        Unprepared();
+    }
     bool KeyCase() const { return FKeyCase; }
     // Takes effect on the keyword table at the next compile.
-    void SetKeyCase(bool Value) { FKeyCase = Value; }
+    void SetKeyCase(bool Value) {
+        FKeyCase = Value;
+        Unprepared();
+    }
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value) { FEnabled = Value; }
     bool PartWord() const { return FPartWord; }
     void SetPartWord(bool Value) { FPartWord = Value; }
     TColor DefKeyColor() const { return FDefKeyColor; }
-    void SetDefKeyColor(TColor Value) { FDefKeyColor = Value; }
+    void SetDefKeyColor(TColor Value) {
+        FDefKeyColor = Value;
+        Unprepared();
+    }
     TColor KeySelColor() const { return FKeySelColor; }
     void SetKeySelColor(TColor Value) { FKeySelColor = Value; }
     TColor KeyBrushColor() const { return FKeyBrushColor; }
     void SetKeyBrushColor(TColor Value) { FKeyBrushColor = Value; }
 
-    // Compiles the lists this rule's KeyDrawingType uses; true when one of them has a line.
+    // Compiles the lists this rule's KeyDrawingType uses, unless nothing they are compiled
+    // from changed since it last did; true when one of them has a line.
     bool Prepare();
 
     // Finds this rule's keys in Span, the SpanLength characters of the memo's text from
@@ -113,6 +150,8 @@ class TColorRule : public TCollectionItem {
     int ScanKeywords(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
                      TKeyDescrList& List);
     void FindKeywordHits(const wchar_t* Text, int Length);
+    // The tables are stale for Prepare: a setting or a compile outside it changed them.
+    void Unprepared() { FPreparedFrom.reset(); }
     int ScanDrawEvent(int Index, const wchar_t* Span, int SpanStart, TKeyDescrList& List);
     int ScanPairs(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
                   TKeyDescrList& List, bool LineEnd);
@@ -122,9 +161,9 @@ class TColorRule : public TCollectionItem {
     TColorMemoCore* FMemo = nullptr;
     std::uint8_t FZOrder = 0;
     std::wstring FIntChar;
-    TStringList FKeywords;
-    TStringList FKeyBegEndLst;
-    TStringList FKeyLineEndLst;
+    TRuleList FKeywords;
+    TRuleList FKeyBegEndLst;
+    TRuleList FKeyLineEndLst;
     int FKeyMaxHeight = 1;
     TKeyDrawingType FKeyDrawingType = dtBeginEnd;
     bool FKeyCase = false;
@@ -150,6 +189,9 @@ class TColorRule : public TCollectionItem {
     std::vector<TKeywordHit> FHits;
     std::vector<TKeywordHit> FHitsByKeyword;
     std::vector<int> FHitStart;
+    // The changes of the three lists that Prepare last compiled the tables from; none while
+    // the tables are not as Prepare leaves them.
+    std::optional<std::array<unsigned, 3>> FPreparedFrom;
 };
 
 // The memo's collection of colour rules.

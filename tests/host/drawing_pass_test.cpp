@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/default_keywords.h"
 #include "counting_allocator.h"
 #include "fake_edit.h"
 
@@ -485,6 +487,47 @@ TEST(PassWithKeywords, KeywordKeysAreHandedToOnDrawKeyInsteadOfDrawn) {
     memo.DrawKeys(false);
     ASSERT_EQ(memo.Canvas.Calls.size(), 2u);
     EXPECT_EQ(memo.Canvas.Calls[0].FontColor, clRed);
+}
+
+TEST(PassWithKeywords, TheEditorsOwnRuleAllocatesNothingInSteadyState) {
+    TFakeEdit memo;
+    memo.SetWantTabs(true);
+    TColorRule* rule = memo.ColorRules().Add();
+    rule->SetKeyDrawingType(dtKeyShow);
+    for (const wchar_t* line : DefaultKeywords)
+        rule->Keywords().Add(line);
+    rule->SetZOrder(1);
+    rule->SetPartWord(true);
+    rule->SetKeyCase(false);
+    std::wstring text;
+    for (int i = 0; i < 50; ++i) {
+        text +=
+            L"<HTML><HEAD><TITLE>A page</TITLE></HEAD>\r\n"
+            L"<BODY>\t<CENTER><P>Some text and <A HREF=\"x.html\">a link</A></P>\r\n"
+            L"\tplain words, <BR> and a line break</CENTER>\r\n"
+            L"<p>lower case tags</p> <br> <a href=\"y\">y</a></BODY></html>\r\n";
+    }
+    memo.SetText(text);
+    memo.SetClientHeight(301);
+    memo.SetFirstVisibleLine(40);
+    memo.SetSel(static_cast<int>(text.size() / 4) + 10, 0);  // in line 50, in view
+    memo.Canvas.Record = false;
+
+    // Whole and one-line passes, each once with the rules' preparation and once without.
+    constexpr std::array<bool, 4> kOneLine = {false, false, true, true};
+    for (const bool oneLine : kOneLine)
+        memo.DrawKeys(oneLine);
+    memo.Canvas.TextOuts = 0;
+    std::array<bool, 4> prepared{};
+    StartCountingAllocations();
+    for (std::size_t i = 0; i < kOneLine.size(); ++i) {
+        prepared[i] = memo.ColorRules().NeedPrepare();
+        memo.DrawKeys(kOneLine[i]);
+    }
+    const int allocations = StopCountingAllocations();
+    EXPECT_EQ(prepared, (std::array<bool, 4>{true, false, true, false}));
+    EXPECT_GT(memo.Canvas.TextOuts, 100);
+    EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // table, preparation and copying a rule.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -359,6 +361,219 @@ TEST(PrepareAll, RulesWithoutLinesArePreparedEveryTime) {
         EXPECT_EQ(rule->KeyString(), L"*") << "pass " << pass;
     }
 }
+
+// A text with keywords, pairs and line-end keys in it.
+constexpr const wchar_t* kChangedText =
+    L"<b>bold</b> <B> if x elif /* note */ y // tail\r\n"
+    L"<i>it</i> IF z\r\n";
+
+// A rule of the given type with lines in all three lists, filled as an application does.
+TColorRule& AddFilledRule(TFakeEdit& Memo, TKeyDrawingType Type) {
+    TColorRule& rule = *Memo.ColorRules().Add();
+    rule.SetKeyDrawingType(Type);
+    rule.SetDefKeyColor(kDefault);
+    rule.SetZOrder(1);
+    for (const wchar_t* line : {L"<b>;blue", L"if"})
+        rule.Keywords().Add(line);
+    for (const wchar_t* line : {L"/*;*/;green", L"<i>;</i>"})
+        rule.KeyBegEndLst().Add(line);
+    for (const wchar_t* line : {L"//;gray", L"IF"})
+        rule.KeyLineEndLst().Add(line);
+    return rule;
+}
+
+std::vector<TDrawCall> DrawnByAPass(TFakeEdit& Memo) {
+    Memo.Canvas.Calls.clear();
+    Memo.DrawKeys(false);
+    return Memo.Canvas.Calls;
+}
+
+struct TRuleChange {
+    const char* Name;
+    TKeyDrawingType Type;
+    std::function<void(TFakeEdit& Memo, TColorRule& Rule)> Change;
+    bool Redraws = true;  // false: the prepared rule draws what it drew before
+};
+
+void PrintTo(const TRuleChange& Row, std::ostream* Out) {
+    *Out << Row.Name;
+}
+
+class ChangingARule : public ::testing::TestWithParam<TRuleChange> {};
+
+// After a pass that prepared the rules the next one does not, so a change made then shows
+// in the second pass after it; a change made after a pass that did not prepare, in the next.
+TEST_P(ChangingARule, ShowsInTheNextPassThatPrepares) {
+    const TRuleChange& row = GetParam();
+    TFakeEdit fresh;
+    fresh.SetText(kChangedText);
+    row.Change(fresh, AddFilledRule(fresh, row.Type));
+    const std::vector<TDrawCall> expected = DrawnByAPass(fresh);
+
+    for (const bool afterPreparing : {false, true}) {
+        SCOPED_TRACE(afterPreparing ? "after a pass that prepared" : "after one that did not");
+        TFakeEdit memo;
+        memo.SetText(kChangedText);
+        TColorRule& rule = AddFilledRule(memo, row.Type);
+        const std::vector<TDrawCall> before = DrawnByAPass(memo);
+        DrawnByAPass(memo);
+        if (afterPreparing) DrawnByAPass(memo);
+        ASSERT_EQ(memo.ColorRules().NeedPrepare(), !afterPreparing);
+        row.Change(memo, rule);
+        int passes = 0;
+        bool prepares = false;
+        std::vector<TDrawCall> after;
+        while (!prepares && passes < 3) {
+            prepares = memo.ColorRules().NeedPrepare();
+            after = DrawnByAPass(memo);
+            ++passes;
+        }
+        EXPECT_EQ(passes, afterPreparing ? 2 : 1);
+        EXPECT_EQ(after, expected);
+        if (row.Redraws) {
+            EXPECT_NE(after, before);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChangingARule,
+                         ::testing::Values(
+                             TRuleChange{"KeywordAdded", dtKeyShow,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.Keywords().Add(L"bold;lime");
+                                         }},
+                             TRuleChange{"KeywordInserted", dtKeyShow,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.Keywords().Insert(0, L"x;lime");
+                                         }},
+                             TRuleChange{"KeywordReplaced", dtKeyShow,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.Keywords().Put(1, L"z;lime");
+                                         }},
+                             TRuleChange{
+                                 "KeywordDeleted", dtKeyShow,
+                                 [](TFakeEdit&, TColorRule& Rule) { Rule.Keywords().Delete(0); }},
+                             TRuleChange{
+                                 "KeywordsCleared", dtKeyShow,
+                                 [](TFakeEdit&, TColorRule& Rule) { Rule.Keywords().Clear(); }},
+                             TRuleChange{"KeywordsSetAsText", dtKeyShow,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.Keywords().SetText(L"it\r\nbold;navy");
+                                         }},
+                             TRuleChange{"KeywordsAssigned", dtKeyShow,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             const TStringList lines = Lines({L"tail;navy"});
+                                             Rule.Keywords().Assign(&lines);
+                                         }},
+                             TRuleChange{"KeywordsAppended", dtKeyShow,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.Keywords().AddStrings(Lines({L"y;navy"}));
+                                         }},
+                             TRuleChange{"KeywordsSet", dtKeyShow,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.SetKeywords(Lines({L"note;navy"}));
+                                         }},
+                             TRuleChange{
+                                 "KeyCase", dtKeyShow,
+                                 [](TFakeEdit&, TColorRule& Rule) { Rule.SetKeyCase(true); }},
+                             TRuleChange{
+                                 "DefKeyColorOfKeywords", dtKeyShow,
+                                 [](TFakeEdit&, TColorRule& Rule) { Rule.SetDefKeyColor(clTeal); }},
+                             TRuleChange{
+                                 "PartWord", dtKeyShow,
+                                 [](TFakeEdit&, TColorRule& Rule) { Rule.SetPartWord(true); }},
+                             TRuleChange{"KeywordsToPairs", dtKeyShow,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.SetKeyDrawingType(dtBeginEnd);
+                                         }},
+                             TRuleChange{"PairAdded", dtBeginEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.KeyBegEndLst().Add(L"<b>;</b>;lime");
+                                         }},
+                             TRuleChange{"PairReplaced", dtBeginEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.KeyBegEndLst().Put(0, L"if;x;lime");
+                                         }},
+                             TRuleChange{"PairDeleted", dtBeginEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.KeyBegEndLst().Delete(0);
+                                         }},
+                             TRuleChange{
+                                 "PairsCleared", dtBeginEnd,
+                                 [](TFakeEdit&, TColorRule& Rule) { Rule.KeyBegEndLst().Clear(); }},
+                             TRuleChange{"PairsSet", dtBeginEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.SetKeyBegEndLst(Lines({L"<b>;</b>"}));
+                                         }},
+                             TRuleChange{
+                                 "DefKeyColorOfPairs", dtBeginEnd,
+                                 [](TFakeEdit&, TColorRule& Rule) { Rule.SetDefKeyColor(clTeal); }},
+                             TRuleChange{"LineEndsSetInAPairRule", dtBeginEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.SetKeyLineEndLst(Lines({L"<b>"}));
+                                         },
+                                         false},
+                             TRuleChange{"OwnLineEndsSetInAPairRule", dtBeginEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.SetKeyLineEndLst(Rule.KeyLineEndLst());
+                                         },
+                                         false},
+                             TRuleChange{"PairsToLineEnds", dtBeginEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.SetKeyDrawingType(dtBeginLineEnd);
+                                         }},
+                             TRuleChange{"LineEndAdded", dtBeginLineEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.KeyLineEndLst().Add(L"elif;lime");
+                                         }},
+                             TRuleChange{"LineEndReplaced", dtBeginLineEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.KeyLineEndLst().Put(0, L"y;lime");
+                                         }},
+                             TRuleChange{"LineEndsCleared", dtBeginLineEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.KeyLineEndLst().Clear();
+                                         }},
+                             TRuleChange{"LineEndsSet", dtBeginLineEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.SetKeyLineEndLst(Lines({L"x;navy"}));
+                                         }},
+                             TRuleChange{
+                                 "DefKeyColorOfLineEnds", dtBeginLineEnd,
+                                 [](TFakeEdit&, TColorRule& Rule) { Rule.SetDefKeyColor(clTeal); }},
+                             TRuleChange{"PairsSetInALineEndRule", dtBeginLineEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.SetKeyBegEndLst(Lines({L"<b>;</b>"}));
+                                         },
+                                         false},
+                             TRuleChange{"OwnPairsSetInALineEndRule", dtBeginLineEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.SetKeyBegEndLst(Rule.KeyBegEndLst());
+                                         },
+                                         false},
+                             TRuleChange{"LineEndsToKeywords", dtBeginLineEnd,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             Rule.SetKeyDrawingType(dtKeyShow);
+                                         }},
+                             TRuleChange{"RuleAssigned", dtKeyShow,
+                                         [](TFakeEdit&, TColorRule& Rule) {
+                                             TCollection rules(ItemClassOf<TColorRule>);
+                                             auto& source = static_cast<TColorRule&>(*rules.Add());
+                                             source.SetKeyDrawingType(dtBeginEnd);
+                                             source.KeyBegEndLst().Add(L"<b>;</b>;lime");
+                                             Rule.Assign(&source);
+                                         }},
+                             TRuleChange{"RulesAssigned", dtKeyShow,
+                                         [](TFakeEdit& Memo, TColorRule&) {
+                                             TDrawRules rules(nullptr, ItemClassOf<TColorRule>);
+                                             TColorRule* source = rules.Add();
+                                             source->SetKeyDrawingType(dtKeyShow);
+                                             source->Keywords().Add(L"it;lime");
+                                             Memo.SetColorRules(&rules);
+                                         }}),
+                         [](const testing::TestParamInfo<TRuleChange>& info) {
+                             return info.param.Name;
+                         });
 
 TEST(RuleAssign, CopiesEightSettingsAndTheListsButNotKeySelColorOrIntChar) {
     TFakeEdit memo;
