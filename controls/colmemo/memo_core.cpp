@@ -4,9 +4,8 @@ namespace {
 constexpr int kInitialTextBufSize = 2048;
 }
 
-TColorMemoCore::TColorMemoCore(TObject& Self)
-    : FSelf(Self),
-      FColorRules(this, ItemClassOf<TColorRule>),
+TColorMemoCore::TColorMemoCore()
+    : FColorRules(this, ItemClassOf<TColorRule>),
       FTextBuf(kInitialTextBufSize),
       FTextBufSize(kInitialTextBufSize) {}
 

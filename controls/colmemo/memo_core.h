@@ -79,8 +79,9 @@ class TColorMemoCore : protected TEditServices {
                  TKeyDescrList& List);
 
   protected:
-    // Self is the memo as the events' sender.
-    explicit TColorMemoCore(TObject& Self);
+    TColorMemoCore();
+    // The Windows memo still hands itself in; the core keeps nothing of it.
+    explicit TColorMemoCore(TObject&) : TColorMemoCore() {}
     virtual ~TColorMemoCore();
 
     // The text changed: redraws after the control's own change handling has run.
@@ -90,7 +91,6 @@ class TColorMemoCore : protected TEditServices {
     // A drawing pass is running.
     bool InPass() const { return FInPass; }
 
-    TObject& FSelf;
     TDrawRules FColorRules;
     THotSpot FHotSpot;
     int FColorLimMax = 0;

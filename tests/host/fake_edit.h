@@ -27,8 +27,8 @@ struct TDrawCall {
         *Out << "(" << Call.X << ", " << Call.Y << ") \"";
         for (const wchar_t c : Call.Text)
             *Out << (c >= 32 && c < 127 ? static_cast<char>(c) : '?');
-        *Out << "\" font " << std::hex << Call.FontColor << " brush " << Call.BrushColor
-             << std::dec << (Call.Underlined ? " underlined" : "");
+        *Out << "\" font " << std::hex << Call.FontColor << " brush " << Call.BrushColor << std::dec
+             << (Call.Underlined ? " underlined" : "");
     }
 };
 
@@ -73,7 +73,7 @@ class TFakeEdit : public TColorMemoCore {
     static constexpr TColor FontColor = clBlack;
     static constexpr TColor BackColor = clWhite;
 
-    TFakeEdit() : TColorMemoCore(FSelfObject) {
+    TFakeEdit() {
         FWin4OrLater = true;
         Canvas.Check = [this](int X, int Y, std::wstring_view Text) { CheckDrawn(X, Y, Text); };
     }
@@ -133,9 +133,12 @@ class TFakeEdit : public TColorMemoCore {
     // on a line the control draws in place. Empty texts show nothing and pass.
     void CheckDrawn(int X, int Y, std::wstring_view Text) {
         if (Text.empty()) return;
+        // Appended piece by piece: GCC 12 at -O3 takes "\"" + a temporary for an overlap.
         auto misdrawn = [&](const char* Why) {
-            Misdrawn.push_back("\"" + Narrow(Text) + "\" at (" + std::to_string(X) + ", " +
-                               std::to_string(Y) + "): " + Why);
+            std::string entry(1, '"');
+            entry += Narrow(Text);
+            entry += "\" at (" + std::to_string(X) + ", " + std::to_string(Y) + "): " + Why;
+            Misdrawn.push_back(std::move(entry));
         };
         const int line = FloorDiv(Y, LineHeight) + FFirstVisible;
         if (X % CharWidth != 0 || Y % LineHeight != 0 || line < 0 ||
@@ -247,7 +250,6 @@ class TFakeEdit : public TColorMemoCore {
         return static_cast<int>(FText.size());
     }
 
-    TObject FSelfObject;
     std::wstring FText;
     std::vector<int> FStarts{0};
     int FSelStart = 0;
