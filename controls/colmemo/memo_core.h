@@ -80,8 +80,6 @@ class TColorMemoCore : protected TEditServices {
 
   protected:
     TColorMemoCore();
-    // The Windows memo still hands itself in; the core keeps nothing of it.
-    explicit TColorMemoCore(TObject&) : TColorMemoCore() {}
     virtual ~TColorMemoCore();
 
     // The text changed: redraws after the control's own change handling has run.

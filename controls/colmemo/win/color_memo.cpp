@@ -106,7 +106,6 @@ void TMemoKeyCanvas::TakeMemoFont() {
 
 TColorMemo::TColorMemo(TComponent* AOwner)
     : TMemo(AOwner),
-      TColorMemoCore(static_cast<TMemo&>(*this)),
       FCanvas([this] { return HandleAllocated() ? Handle() : nullptr; }) {
     (void)gHandCursorInstalled;
     FWin4OrLater = OsIsWin4OrLater();
