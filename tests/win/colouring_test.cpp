@@ -18,43 +18,6 @@ namespace {
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 128, 0);
 
-// The pixels of a rectangle of a window as they are on the screen.
-class TScreenPixels {
-  public:
-    TScreenPixels(HWND Window, RECT Rect)
-        : FWidth(Rect.right - Rect.left), FHeight(Rect.bottom - Rect.top) {
-        HDC dc = GetDC(Window);
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, FWidth, FHeight);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, FWidth, FHeight, dc, Rect.left, Rect.top, SRCCOPY);
-        SelectObject(memory, old);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = FWidth;
-        info.bmiHeader.biHeight = -FHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        FBits.resize(static_cast<std::size_t>(FWidth) * FHeight);
-        GetDIBits(memory, bitmap, 0, FHeight, FBits.data(), &info, DIB_RGB_COLORS);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(Window, dc);
-    }
-    int Count(COLORREF Color) const {
-        const DWORD bgr = GetRValue(Color) << 16 | GetGValue(Color) << 8 | GetBValue(Color);
-        int n = 0;
-        for (DWORD p : FBits)
-            n += (p & 0xFFFFFF) == bgr;
-        return n;
-    }
-
-  private:
-    int FWidth;
-    int FHeight;
-    std::vector<DWORD> FBits;
-};
-
 POINT PosOf(HWND Edit, int Index) {
     const DWORD reply = static_cast<DWORD>(SendMessageW(Edit, EM_POSFROMCHAR, Index, 0));
     return POINT{static_cast<short>(LOWORD(reply)), static_cast<short>(HIWORD(reply))};
@@ -107,8 +70,8 @@ class Colouring : public testing::Test {
         PumpMessages();
     }
     int LineHeight() { return memo->Canvas().TextMetrics().tmHeight; }
-    TScreenPixels Pixels(int Beg, int End) {
-        return TScreenPixels(memo->Handle(), TextRect(memo->Handle(), Beg, End, LineHeight()));
+    TWindowPixels Pixels(int Beg, int End) {
+        return TWindowPixels(memo->Handle(), TextRect(memo->Handle(), Beg, End, LineHeight()));
     }
 
     static inline std::unique_ptr<TForm> form;
@@ -119,7 +82,7 @@ TEST_F(Colouring, KeywordsReachTheScreenInTheirColours) {
     Show(L"plain <html> text </BODY> end\r\nsecond line");
     EXPECT_GT(Pixels(6, 12).Count(kBlue), 10);
     EXPECT_GT(Pixels(18, 25).Count(kGreen), 10);
-    const TScreenPixels plain = Pixels(0, 5);
+    const TWindowPixels plain = Pixels(0, 5);
     EXPECT_EQ(plain.Count(kBlue) + plain.Count(kGreen), 0);
     EXPECT_GT(plain.Count(RGB(0, 0, 0)), 10);
 }
@@ -129,7 +92,7 @@ TEST_F(Colouring, SelectedTextKeepsTheSelectionColours) {
     memo->SetFocus();
     SendMessageW(memo->Handle(), EM_SETSEL, 0, 6);
     Repaint();
-    const TScreenPixels selected = Pixels(0, 6);
+    const TWindowPixels selected = Pixels(0, 6);
     EXPECT_EQ(selected.Count(kBlue), 0);
     EXPECT_GT(selected.Count(GetSysColor(COLOR_HIGHLIGHT)), 20);
     EXPECT_GT(Pixels(11, 17).Count(kBlue), 10);
@@ -158,7 +121,7 @@ TEST_F(Colouring, APartlyVisibleBottomLineStaysPlain) {
     const POINT at = PosOf(memo->Handle(), start);
     ASSERT_LT(at.y, client.bottom) << "the cut line shows in part";
     const POINT end = PosOf(memo->Handle(), start + 6);
-    const TScreenPixels cutLine(memo->Handle(), RECT{at.x, at.y, end.x, client.bottom});
+    const TWindowPixels cutLine(memo->Handle(), RECT{at.x, at.y, end.x, client.bottom});
     EXPECT_EQ(cutLine.Count(kBlue), 0);
     const int previous = static_cast<int>(SendMessageW(memo->Handle(), EM_LINEINDEX, cut - 1, 0));
     EXPECT_GT(Pixels(previous, previous + 6).Count(kBlue), 10);
@@ -348,10 +311,10 @@ TEST(MainWindowColouring, TypedDefaultKeywordsShowInTheirColours) {
             PumpMessages();
         }
         const int height = memo.Canvas().TextMetrics().tmHeight;
-        EXPECT_GT(TScreenPixels(edit, TextRect(edit, 2, 8, height)).Count(kBlue), 10) << "<html>";
-        EXPECT_GT(TScreenPixels(edit, TextRect(edit, 11, 18, height)).Count(kBlue), 10)
+        EXPECT_GT(TWindowPixels(edit, TextRect(edit, 2, 8, height)).Count(kBlue), 10) << "<html>";
+        EXPECT_GT(TWindowPixels(edit, TextRect(edit, 11, 18, height)).Count(kBlue), 10)
             << "</BODY>";
-        const TScreenPixels plain(edit, TextRect(edit, 0, 1, height));
+        const TWindowPixels plain(edit, TextRect(edit, 0, 1, height));
         EXPECT_EQ(plain.Count(kBlue), 0);
         Form1 = nullptr;
     }

@@ -22,44 +22,6 @@ bool IsKeyBlue(COLORREF Pixel) {
     return GetBValue(Pixel) > GetRValue(Pixel) + 64 && GetBValue(Pixel) > GetGValue(Pixel) + 64;
 }
 
-class TClientPixels {
-  public:
-    explicit TClientPixels(HWND Window) {
-        RECT client;
-        GetClientRect(Window, &client);
-        FWidth = client.right;
-        FHeight = client.bottom;
-        HDC dc = GetDC(Window);
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, FWidth, FHeight);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, FWidth, FHeight, dc, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = FWidth;
-        info.bmiHeader.biHeight = -FHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        FBits.resize(static_cast<std::size_t>(FWidth) * FHeight);
-        GetDIBits(memory, bitmap, 0, FHeight, FBits.data(), &info, DIB_RGB_COLORS);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(Window, dc);
-    }
-    std::size_t Size() const { return FBits.size(); }
-    int Width() const { return FWidth; }
-    COLORREF At(std::size_t I) const {
-        const DWORD p = FBits[I];
-        return RGB(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
-    }
-
-  private:
-    int FWidth = 0;
-    int FHeight = 0;
-    std::vector<DWORD> FBits;
-};
-
 struct TComparison {
     int InkDiffers = 0;  // pixels inked in one memo only
     int FirstDifferenceX = -1;
@@ -126,23 +88,23 @@ class SideBySide : public testing::Test {
     // Focused, each memo is shown with the focus in turn and its caret hidden.
     TComparison Compare(bool Focused = false) {
         if (!Focused)
-            return Compare(TClientPixels(colouring->Handle()), TClientPixels(plain->Handle()));
-        const TClientPixels theirs = FocusedPixels(*plain);
-        const TClientPixels ours = FocusedPixels(*colouring);
+            return Compare(TWindowPixels(colouring->Handle()), TWindowPixels(plain->Handle()));
+        const TWindowPixels theirs = FocusedPixels(*plain);
+        const TWindowPixels ours = FocusedPixels(*colouring);
         SetFocus(form->Handle());
         return Compare(ours, theirs);
     }
-    TClientPixels FocusedPixels(TMemo& Memo) {
+    TWindowPixels FocusedPixels(TMemo& Memo) {
         Memo.SetFocus();
         InvalidateRect(Memo.Handle(), nullptr, TRUE);
         UpdateWindow(Memo.Handle());
         Application->ProcessMessages();
         HideCaret(Memo.Handle());
-        TClientPixels pixels(Memo.Handle());
+        TWindowPixels pixels(Memo.Handle());
         ShowCaret(Memo.Handle());
         return pixels;
     }
-    TComparison Compare(const TClientPixels& ours, const TClientPixels& theirs) {
+    TComparison Compare(const TWindowPixels& ours, const TWindowPixels& theirs) {
         const COLORREF paper = GetSysColor(COLOR_WINDOW);
         TComparison result;
         EXPECT_EQ(ours.Size(), theirs.Size());
@@ -342,11 +304,11 @@ TEST_F(SideBySide, AnUnshapedLineGetsItsKeysWithTheFocusOnly) {
     EXPECT_EQ(unfocused.Coloured, 0);
 
     // The focus coming and going repaints the memo, without being asked to.
-    const TClientPixels theirs = FocusedPixels(*plain);
+    const TWindowPixels theirs = FocusedPixels(*plain);
     colouring->SetFocus();
     UpdateWindow(colouring->Handle());
     HideCaret(colouring->Handle());
-    const TComparison gained = Compare(TClientPixels(colouring->Handle()), theirs);
+    const TComparison gained = Compare(TWindowPixels(colouring->Handle()), theirs);
     ShowCaret(colouring->Handle());
     EXPECT_EQ(gained.InkDiffers, 0) << "focus gained, first at x " << gained.FirstDifferenceX;
     SetFocus(form->Handle());
@@ -354,7 +316,7 @@ TEST_F(SideBySide, AnUnshapedLineGetsItsKeysWithTheFocusOnly) {
     InvalidateRect(plain->Handle(), nullptr, TRUE);
     UpdateWindow(plain->Handle());
     const TComparison lost =
-        Compare(TClientPixels(colouring->Handle()), TClientPixels(plain->Handle()));
+        Compare(TWindowPixels(colouring->Handle()), TWindowPixels(plain->Handle()));
     EXPECT_EQ(lost.InkDiffers, 0) << "focus lost, first at x " << lost.FirstDifferenceX;
 
     for (int chars : {0, 2500, 5000}) {
@@ -448,7 +410,7 @@ TEST_F(SideBySide, TypingDrawsTheCaretsLineOnceThroughThePaint) {
         }
         Application->ProcessMessages();
         HideCaret(Memo.Handle());
-        TClientPixels pixels(Memo.Handle());
+        TWindowPixels pixels(Memo.Handle());
         ShowCaret(Memo.Handle());
         return std::make_pair(std::move(pixels), memo.Passes - before);
     };

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,53 @@ inline void PumpMessages() {
         Sleep(10);
     }
 }
+
+// The pixels of a rectangle of a window (its whole client area by default) as they are on
+// the screen.
+class TWindowPixels {
+  public:
+    explicit TWindowPixels(HWND Window) : TWindowPixels(Window, ClientRect(Window)) {}
+    TWindowPixels(HWND Window, RECT Rect)
+        : FWidth(Rect.right - Rect.left), FHeight(Rect.bottom - Rect.top) {
+        HDC dc = GetDC(Window);
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, FWidth, FHeight);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, FWidth, FHeight, dc, Rect.left, Rect.top, SRCCOPY);
+        SelectObject(memory, old);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = FWidth;
+        info.bmiHeader.biHeight = -FHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        FBits.resize(static_cast<std::size_t>(FWidth) * FHeight);
+        GetDIBits(memory, bitmap, 0, FHeight, FBits.data(), &info, DIB_RGB_COLORS);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(Window, dc);
+    }
+    std::size_t Size() const { return FBits.size(); }
+    int Width() const { return FWidth; }
+    COLORREF At(std::size_t I) const {
+        const DWORD p = FBits[I];
+        return RGB(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
+    }
+    int Count(COLORREF Color) const {
+        int n = 0;
+        for (std::size_t i = 0; i < FBits.size(); ++i)
+            n += At(i) == Color;
+        return n;
+    }
+
+  private:
+    static RECT ClientRect(HWND Window) {
+        RECT client{};
+        GetClientRect(Window, &client);
+        return client;
+    }
+
+    int FWidth = 0;
+    int FHeight = 0;
+    std::vector<DWORD> FBits;
+};
