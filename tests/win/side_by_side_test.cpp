@@ -39,8 +39,12 @@ class SideBySide : public testing::Test {
 
     void SetUp() override { Make(ssBoth); }
 
-    void Make(TScrollStyle Bars) {
-        colouring = std::make_unique<TColorMemo>(form.get());
+    // The two memos anew, the colouring one of kind TKind, with one keyword rule.
+    template <class TKind = TColorMemo>
+    TKind& Make(TScrollStyle Bars) {
+        auto made = std::make_unique<TKind>(form.get());
+        TKind& memo = *made;
+        colouring = std::move(made);
         plain = std::make_unique<TMemo>(form.get());
         plain->SetParent(form.get());
         for (TMemo* memo : {static_cast<TMemo*>(colouring.get()), plain.get()}) {
@@ -55,6 +59,7 @@ class SideBySide : public testing::Test {
         rule->SetZOrder(1);
         // No caret in either memo.
         SetFocus(form->Handle());
+        return memo;
     }
 
     void Show(const std::wstring& Text) {
@@ -236,12 +241,7 @@ class TNoBufferMemo : public TColorMemo {
 
 TEST_F(SideBySide, AControlWithoutATextBufferIsReadByCopy) {
     TRecordingDialogs dialogs;
-    colouring = std::make_unique<TNoBufferMemo>(form.get());
-    colouring->SetScrollBars(ssBoth);
-    colouring->SetBounds(0, 0, 500, 300);
-    rule = colouring->ColorRules().Add();
-    rule->SetKeyDrawingType(dtKeyShow);
-    rule->SetPartWord(true);
+    Make<TNoBufferMemo>(ssBoth);
     rule->Keywords().Add(L"<html>;blue");
     Show(L"first line\r\nplain <html> text\r\n");
     const TComparison seen = Compare();
@@ -389,14 +389,7 @@ class TPassCountingMemo : public TColorMemo {
 // A typed character: the control repaints its line, and the pass over that line alone
 // would only draw into that repaint, so it is left to the paint's pass.
 TEST_F(SideBySide, TypingDrawsTheCaretsLineOnceThroughThePaint) {
-    auto counting = std::make_unique<TPassCountingMemo>(form.get());
-    TPassCountingMemo& memo = *counting;
-    colouring = std::move(counting);
-    colouring->SetScrollBars(ssBoth);
-    colouring->SetBounds(0, 0, 500, 300);
-    rule = colouring->ColorRules().Add();
-    rule->SetKeyDrawingType(dtKeyShow);
-    rule->SetPartWord(true);
+    TPassCountingMemo& memo = Make<TPassCountingMemo>(ssBoth);
     rule->Keywords().Add(L"<b>;blue");
     Show(L"first <b> line\r\nsecond line\r\n");
     const auto type = [&](TMemo& Memo) {
