@@ -37,16 +37,24 @@ pixel() {
 }
 
 # Waits for the editor's main window (client area 632 x 491, perhaps framed) and sets
-# main to its id and frame_x, frame_y to where its client area begins.
+# main to its id and frame_x, frame_y to where its client area begins. The browser window
+# has the same caption and may show first: the wait goes on until a window of the main
+# window's size is there.
 find_main_window() {
-  local ids id w h
-  ids=$(wait_for_windows "Velmora HTML - V1.1" "${1:-120}") || return 1
+  local seconds=${1:-120} ids id w h deadline
+  deadline=$((SECONDS + seconds))
   main=""
-  for id in $ids; do
-    read -r w h < <(window_size "$id")
-    if [ "$h" -ge 491 ] && [ "$h" -lt 560 ]; then main=$id; fi
+  while [ -z "$main" ]; do
+    ids=$(wait_for_windows "Velmora HTML - V1.1" $((deadline - SECONDS))) || return 1
+    for id in $ids; do
+      read -r w h < <(window_size "$id")
+      if [ "$h" -ge 491 ] && [ "$h" -lt 560 ]; then main=$id; fi
+    done
+    if [ -z "$main" ]; then
+      [ "$SECONDS" -lt "$deadline" ] || return 1
+      sleep 0.2
+    fi
   done
-  [ -n "$main" ] || return 1
   read -r w h < <(window_size "$main")
   frame_x=$(( (w - 632) / 2 ))
   frame_y=$(( h - 491 - frame_x ))
