@@ -245,11 +245,10 @@ std::wstring_view TColorMemoCore::RunText(int Beg, int End) const {
     if (End < Beg || from < 0 || from >= FTextBufUsed) return {};
     const std::int64_t to =
         std::min<std::int64_t>(std::int64_t{End} - FTextBufBeg + 1, FTextBufUsed);
-    std::wstring_view text(FTextBuf.data() + from, static_cast<std::size_t>(to - from));
-    if (const std::size_t nul = text.find(L'\0'); nul != std::wstring_view::npos) {
-        text = text.substr(0, nul);
-    }
-    return text;
+    // Runs are a few characters long: a plain loop, not a library call per run.
+    const wchar_t* const first = FTextBuf.data() + from;
+    const wchar_t* const last = std::find(first, FTextBuf.data() + to, L'\0');
+    return std::wstring_view(first, static_cast<std::size_t>(last - first));
 }
 
 // A run across line breaks is drawn line by line as plain text: the rest of its first
@@ -283,7 +282,7 @@ void TColorMemoCore::DrawRuns(const TSpan& Span) {
         const TPoint at = EditPosFromChar(run.KeyBeg);
         canvas.SetFontColor(run.KeyColor);
         if (run.KeyEnd != KeyEmpty && run.KeyZOrder < kSelection) {
-            const int endY = EditPosFromChar(run.KeyEnd).Y;
+            const int endY = run.KeyEnd == run.KeyBeg ? at.Y : EditPosFromChar(run.KeyEnd).Y;
             std::wstring_view text = RunText(run.KeyBeg, run.KeyEnd);
             if (endY > at.Y) {
                 DrawLinePieces(run, at, endY);
@@ -304,7 +303,9 @@ void TColorMemoCore::DrawRuns(const TSpan& Span) {
                 canvas.TextOut(at.X, at.Y, text);
                 canvas.SetFontStyle(saved);
             } else {
-                if (text.size() > 1 && text.ends_with(L"\r\n")) text.remove_suffix(2);
+                if (text.size() > 1 && text[text.size() - 2] == L'\r' && text.back() == L'\n') {
+                    text.remove_suffix(2);
+                }
                 canvas.TextOut(at.X, at.Y, text);
             }
         }

@@ -1,7 +1,9 @@
 #include "controls/colmemo/key_resolver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -25,8 +27,14 @@ bool CutToWindow(const TKeyDescr& Key, int WindowBeg, int WindowEnd, TCutKey& Cu
     return Cut.Beg <= Cut.End;
 }
 
-bool SameLook(const TCharColor& A, const TCharColor& B) {
-    return A.CharColor == B.CharColor && A.CharZOrder == B.CharZOrder && A.CharEvent == B.CharEvent;
+// The colour, priority and event of an entry as one number, to compare entries at once.
+static_assert(sizeof(TCharColor) == 8 && offsetof(TCharColor, CharZOrder) == 4 &&
+              offsetof(TCharColor, CharEvent) == 5 && offsetof(TCharColor, CharUsed) == 6);
+std::uint64_t LookOf(const TCharColor& Entry) {
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t bytes;
+    std::memcpy(&bytes, &Entry, sizeof bytes);
+    return bytes & 0x0000FFFFFFFFFFFFu;  // colour, priority and event; not CharUsed
 }
 
 }  // namespace
@@ -63,20 +71,32 @@ void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, std::vector<
     }
 
     // Equal neighbours join into runs; a run is kept only when its last character is
-    // covered, so uncovered characters join a black key of priority 0 before them.
+    // covered, so uncovered characters join a black key of priority 0 before them. Where
+    // the look changes is worked out 64 characters at a time without a branch, and only
+    // those places are visited: a pass with many keys would otherwise mispredict at each.
     int runs = 0;
     std::size_t runStart = 0;
-    for (std::size_t j = 1; j <= span; ++j) {
-        if (SameLook(Map[j], Map[runStart])) continue;
-        const TCharColor& last = Map[j - 1];
-        if (last.CharUsed == 1) {
-            const TKeyDescr run{rangeBeg + static_cast<int>(runStart),
-                                rangeBeg + static_cast<int>(j - 1), last.CharColor, last.CharZOrder,
-                                last.CharEvent};
-            List.TakeSlot(runs) = run;
-            ++runs;
+    std::uint64_t previous = LookOf(Map[0]);
+    for (std::size_t base = 1; base <= span; base += 64) {
+        const std::size_t count = std::min<std::size_t>(64, span + 1 - base);
+        std::uint64_t changes = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t look = LookOf(Map[base + i]);
+            changes |= std::uint64_t{look != previous} << i;
+            previous = look;
         }
-        runStart = j;
+        for (; changes != 0; changes &= changes - 1) {
+            const std::size_t j = base + static_cast<std::size_t>(std::countr_zero(changes));
+            const TCharColor& last = Map[j - 1];
+            if (last.CharUsed == 1) {
+                const TKeyDescr run{rangeBeg + static_cast<int>(runStart),
+                                    rangeBeg + static_cast<int>(j - 1), last.CharColor,
+                                    last.CharZOrder, last.CharEvent};
+                List.TakeSlot(runs) = run;
+                ++runs;
+            }
+            runStart = j;
+        }
     }
     if (runs < List.Count()) List[runs].KeyBeg = KeyEmpty;
 }

@@ -106,13 +106,14 @@ int TColorRule::ScanKeywords(int Index, const wchar_t* Span, int SpanStart, int 
 void TColorRule::FindKeywordHits(const wchar_t* Text, int Length) {
     FHits.clear();
     FNextCandidate.assign(FKeyTable.size(), 0);
-    FMatcher.Scan(Text, Length, [&](int Keyword, int Pos) {
+    FMatcher.Scan(Text, Length, [&](int Keyword, int Pos, int KeyLength) {
         if (Pos < FNextCandidate[Keyword]) return;
-        const int end = Pos + static_cast<int>(FKeyTable[Keyword].Key.size());
+        const int end = Pos + KeyLength;
         FNextCandidate[Keyword] = end;
-        const bool wholeWord =
-            (Pos == 0 || !IsLetter(Text[Pos - 1])) && (end == Length || !IsLetter(Text[end]));
-        if (FPartWord || wholeWord) FHits.push_back(TKeywordHit{Keyword, Pos});
+        if (FPartWord ||
+            ((Pos == 0 || !IsLetter(Text[Pos - 1])) && (end == Length || !IsLetter(Text[end])))) {
+            FHits.push_back(TKeywordHit{Keyword, Pos});
+        }
     });
 }
 

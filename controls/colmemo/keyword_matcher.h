@@ -15,7 +15,7 @@ class TKeywordMatcher {
     template <class TKeyOf>
     void Build(int Count, TKeyOf KeyOf);
 
-    // Calls Found(Keyword, Start) for every occurrence in the Length characters of Text, in
+    // Calls Found(Keyword, Start, Length) for every occurrence in the Length characters of Text, in
     // the order of the occurrences' last characters; occurrences that overlap are all found.
     template <class TFound>
     void Scan(const wchar_t* Text, int Length, TFound&& Found) const;
@@ -48,7 +48,9 @@ class TKeywordMatcher {
     std::vector<int> FSameKey;  // per keyword: the next keyword with the same text, or kNone
     std::vector<int> FLength;   // per keyword
     // The move of each of the first FDenseStates states for every class, fail links
-    // followed: the shallow states, where a sweep spends most of its characters.
+    // followed: the shallow states, where a sweep spends most of its characters. A move is
+    // stored as twice the state it leads to, plus 1 when that state reports a keyword, so
+    // a step needs no second look-up to know that nothing ends there.
     std::vector<int> FDense;
     int FDenseStates = 0;
     int FRowShift = 0;  // a row holds 1 << FRowShift entries, at least FClasses
@@ -158,7 +160,7 @@ void TKeywordMatcher::Build(int Count, TKeyOf KeyOf) {
         const auto failRow = FDense.begin() + (std::ptrdiff_t{FFail[s]} << FRowShift);
         if (s != 0) std::copy_n(failRow, FClasses, row);
         for (int t = FFirstChild[s]; t < FFirstChild[s + 1]; ++t)
-            row[FLabel[t]] = t;
+            row[FLabel[t]] = 2 * t + (FReport[t] != kNone ? 1 : 0);
     }
 }
 
@@ -187,10 +189,19 @@ void TKeywordMatcher::Scan(const wchar_t* Text, int Length, TFound&& Found) cons
         int next = 0;
         while (state >= denseStates && (next = Child(state, c)) == 0)
             state = FFail[state];
-        state = state >= denseStates ? next : dense[(std::size_t(state) << rowShift) + c];
+        bool reports;
+        if (state >= denseStates) {
+            state = next;
+            reports = report[state] != kNone;
+        } else {
+            const int move = dense[(std::size_t(state) << rowShift) + c];
+            state = move >> 1;
+            reports = (move & 1) != 0;
+        }
+        if (!reports) continue;
         for (int s = report[state]; s != kNone; s = report[FFail[s]]) {
             for (int k = FOutput[s]; k != kNone; k = FSameKey[k])
-                Found(k, pos + 1 - FLength[k]);
+                Found(k, pos + 1 - FLength[k], FLength[k]);
         }
     }
 }

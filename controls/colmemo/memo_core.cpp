@@ -30,12 +30,6 @@ int TColorMemoCore::GetFirstVisibleLine() const {
     return EditFirstVisibleLine();
 }
 
-void TColorMemoCore::WidenKeyRange(const TKeyDescr& Key) {
-    if (Key.KeyBeg < 0) return;
-    if (FKeyRangeBeg < 0 || Key.KeyBeg < FKeyRangeBeg) FKeyRangeBeg = Key.KeyBeg;
-    if (FKeyRangeEnd < 0 || Key.KeyEnd > FKeyRangeEnd) FKeyRangeEnd = Key.KeyEnd;
-}
-
 void TColorMemoCore::RedrawAfterChange() {
     // A pass running now holds keys of the old text; it stops before drawing more.
     if (FInPass) FChangedInPass = true;

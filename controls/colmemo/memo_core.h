@@ -68,7 +68,11 @@ class TColorMemoCore : protected TEditServices {
     int LastTextEnd() const { return FLastTextEnd; }
 
     // Widens the pass's key range for a key written; keys before the text are left out.
-    void WidenKeyRange(const TKeyDescr& Key);
+    void WidenKeyRange(const TKeyDescr& Key) {
+        if (Key.KeyBeg < 0) return;
+        if (FKeyRangeBeg < 0 || Key.KeyBeg < FKeyRangeBeg) FKeyRangeBeg = Key.KeyBeg;
+        if (FKeyRangeEnd < 0 || Key.KeyEnd > FKeyRangeEnd) FKeyRangeEnd = Key.KeyEnd;
+    }
 
     // Gathering steps of a drawing pass: keys for the span (SpanLength characters of the
     // text from index SpanStart, Span[SpanLength] being #0) from slot Index on; each

@@ -183,14 +183,25 @@ class TFakeEdit : public TColorMemoCore {
             Misuse("EditLineFromChar", Index);
             return 0;
         }
+        // A pass asks about the visible lines in order, as the real control's layout answers
+        // them from a cursor: the line asked last and the one after it are tried first.
+        const int lines = static_cast<int>(FStarts.size());
+        for (int line = FLastLine; line <= FLastLine + 1 && line < lines; ++line) {
+            if (FStarts[line] <= Index && (line + 1 == lines || Index < FStarts[line + 1])) {
+                FLastLine = line;
+                return line;
+            }
+        }
         auto it = std::upper_bound(FStarts.begin(), FStarts.end(), Index);
-        return static_cast<int>(it - FStarts.begin()) - 1;
+        FLastLine = static_cast<int>(it - FStarts.begin()) - 1;
+        return FLastLine;
     }
     bool EditDrawsInPlace(int Beg, int End) const override {
         if (Beg < 0 || End < 0) {
             Misuse("EditDrawsInPlace", Beg, End);
             return false;
         }
+        if (FNotInPlace.empty()) return true;
         const int last = EditLineFromChar(std::max(Beg, End));
         for (int line = EditLineFromChar(Beg); line <= last; ++line) {
             if (FNotInPlace.contains(line)) return false;
@@ -252,6 +263,7 @@ class TFakeEdit : public TColorMemoCore {
 
     std::wstring FText;
     std::vector<int> FStarts{0};
+    mutable int FLastLine = 0;
     int FSelStart = 0;
     int FSelLength = 0;
     int FFirstVisible = 0;
