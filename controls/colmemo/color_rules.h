@@ -186,6 +186,7 @@ class TColorRule : public TCollectionItem {
     // only grows.
     TKeywordMatcher FMatcher;
     std::vector<int> FNextCandidate;  // per keyword: where its next occurrence may start
+    TKeywordMatcher::TOccurrences FOccurrences;
     std::vector<TKeywordHit> FHits;
     std::vector<TKeywordHit> FHitsByKeyword;
     std::vector<int> FHitStart;

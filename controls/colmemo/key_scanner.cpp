@@ -106,15 +106,21 @@ int TColorRule::ScanKeywords(int Index, const wchar_t* Span, int SpanStart, int 
 void TColorRule::FindKeywordHits(const wchar_t* Text, int Length) {
     FHits.clear();
     FNextCandidate.assign(FKeyTable.size(), 0);
-    FMatcher.Scan(Text, Length, [&](int Keyword, int Pos, int KeyLength) {
-        if (Pos < FNextCandidate[Keyword]) return;
-        const int end = Pos + KeyLength;
-        FNextCandidate[Keyword] = end;
+    FMatcher.FindAll(Text, Length, FOccurrences);
+    auto visit = [&](const TKeywordMatcher::TOccurrence& Found) {
+        const int pos = Found.Start;
+        if (pos < FNextCandidate[Found.Keyword]) return;
+        const int end = pos + static_cast<int>(FKeyTable[Found.Keyword].Key.size());
+        FNextCandidate[Found.Keyword] = end;
         if (FPartWord ||
-            ((Pos == 0 || !IsLetter(Text[Pos - 1])) && (end == Length || !IsLetter(Text[end])))) {
-            FHits.push_back(TKeywordHit{Keyword, Pos});
+            ((pos == 0 || !IsLetter(Text[pos - 1])) && (end == Length || !IsLetter(Text[end])))) {
+            FHits.push_back(TKeywordHit{Found.Keyword, pos});
         }
-    });
+    };
+    for (const std::vector<TKeywordMatcher::TOccurrence>& part : FOccurrences) {
+        for (const TKeywordMatcher::TOccurrence& found : part)
+            visit(found);
+    }
 }
 
 int TColorRule::ScanDrawEvent(int Index, const wchar_t* Span, int SpanStart, TKeyDescrList& List) {

@@ -15,16 +15,38 @@ class TKeywordMatcher {
     template <class TKeyOf>
     void Build(int Count, TKeyOf KeyOf);
 
-    // Calls Found(Keyword, Start, Length) for every occurrence in the Length characters of Text, in
-    // the order of the occurrences' last characters; occurrences that overlap are all found.
-    template <class TFound>
-    void Scan(const wchar_t* Text, int Length, TFound&& Found) const;
+    struct TOccurrence {
+        int Keyword;
+        int Start;
+    };
+    // The text is swept in this many parts side by side, so that the steps of one need not
+    // wait for the steps of another.
+    static constexpr int kSweeps = 3;
+    using TOccurrences = std::array<std::vector<TOccurrence>, kSweeps>;
+    // Every occurrence in the Length characters of Text, occurrences that overlap included:
+    // Found[p] holds those that start in part p of the text, in the order of the
+    // occurrences' last characters.
+    void FindAll(const wchar_t* Text, int Length, TOccurrences& Found) const;
 
   private:
     static constexpr int kNone = -1;
     // Entries of the table of the first states' moves; the other states search their children.
     static constexpr int kDenseBudget = 1 << 15;
 
+    // Texts shorter than this are swept in one piece.
+    static constexpr int kSplitLength = 256;
+
+    // Most characters lead nowhere from the root: the first one from Pos on that leads
+    // somewhere, or End, found without each step waiting for the one before it.
+    int SkipFromRoot(const wchar_t* Text, int Pos, int End) const {
+        while (Pos < End && FDense[ClassOf(Text[Pos])] == 0)
+            ++Pos;
+        return Pos;
+    }
+    // One character of a sweep: State moves on over Text[Pos], and the occurrences ending
+    // there that start before StartLimit go into Out.
+    void Step(int& State, const wchar_t* Text, int Pos, int StartLimit,
+              std::vector<TOccurrence>& Out) const;
     // The characters of the keywords, numbered from 1 in their order; 0 for all others.
     int ClassOf(wchar_t C) const;
     // The child of State through class Class, or 0 (the root, which is nobody's child).
@@ -47,6 +69,7 @@ class TKeywordMatcher {
     std::vector<int> FReport;
     std::vector<int> FSameKey;  // per keyword: the next keyword with the same text, or kNone
     std::vector<int> FLength;   // per keyword
+    int FMaxLength = 0;
     // The move of each of the first FDenseStates states for every class, fail links
     // followed: the shallow states, where a sweep spends most of its characters. A move is
     // stored as twice the state it leads to, plus 1 when that state reports a keyword, so
@@ -74,11 +97,13 @@ template <class TKeyOf>
 void TKeywordMatcher::Build(int Count, TKeyOf KeyOf) {
     FChars.clear();
     FLength.assign(Count, 0);
+    FMaxLength = 0;
     FSameKey.assign(Count, kNone);
     std::vector<int> order;
     for (int k = 0; k < Count; ++k) {
         const std::wstring_view key = KeyOf(k);
         FLength[k] = static_cast<int>(key.size());
+        FMaxLength = std::max(FMaxLength, FLength[k]);
         if (!key.empty()) order.push_back(k);
         FChars.insert(FChars.end(), key.begin(), key.end());
     }
@@ -164,44 +189,60 @@ void TKeywordMatcher::Build(int Count, TKeyOf KeyOf) {
     }
 }
 
-template <class TFound>
-void TKeywordMatcher::Scan(const wchar_t* Text, int Length, TFound&& Found) const {
-    if (FFail.size() <= 1) return;
-    // Held here, since for all the compiler knows Found could change them.
-    const int* const dense = FDense.data();
-    const int* const report = FReport.data();
-    const int denseStates = FDenseStates;
-    const int rowShift = FRowShift;
-    int state = 0;
-    for (int pos = 0; pos < Length; ++pos) {
-        if (state == 0) {
-            // Most characters lead nowhere from the root; a loop of their own passes over them
-            // without each step waiting for the move before it.
-            while (pos < Length && dense[ClassOf(Text[pos])] == 0)
-                ++pos;
-            if (pos == Length) break;
+inline void TKeywordMatcher::Step(int& State, const wchar_t* Text, int Pos, int StartLimit,
+                                  std::vector<TOccurrence>& Out) const {
+    const int c = ClassOf(Text[Pos]);
+    if (c == 0) {
+        State = 0;  // in no keyword
+        return;
+    }
+    int state = State;
+    int next = 0;
+    while (state >= FDenseStates && (next = Child(state, c)) == 0)
+        state = FFail[state];
+    bool reports;
+    if (state >= FDenseStates) {
+        state = next;
+        reports = FReport[state] != kNone;
+    } else {
+        const int move = FDense[(std::size_t(state) << FRowShift) + c];
+        state = move >> 1;
+        reports = (move & 1) != 0;
+    }
+    State = state;
+    if (!reports) return;
+    for (int s = FReport[state]; s != kNone; s = FReport[FFail[s]]) {
+        for (int k = FOutput[s]; k != kNone; k = FSameKey[k]) {
+            const int start = Pos + 1 - FLength[k];
+            if (start < StartLimit) Out.push_back(TOccurrence{k, start});
         }
-        const int c = ClassOf(Text[pos]);
-        if (c == 0) {
-            state = 0;  // in no keyword
-            continue;
-        }
-        int next = 0;
-        while (state >= denseStates && (next = Child(state, c)) == 0)
-            state = FFail[state];
-        bool reports;
-        if (state >= denseStates) {
-            state = next;
-            reports = report[state] != kNone;
-        } else {
-            const int move = dense[(std::size_t(state) << rowShift) + c];
-            state = move >> 1;
-            reports = (move & 1) != 0;
-        }
-        if (!reports) continue;
-        for (int s = report[state]; s != kNone; s = report[FFail[s]]) {
-            for (int k = FOutput[s]; k != kNone; k = FSameKey[k])
-                Found(k, pos + 1 - FLength[k], FLength[k]);
+    }
+}
+
+inline void TKeywordMatcher::FindAll(const wchar_t* Text, int Length, TOccurrences& Found) const {
+    for (std::vector<TOccurrence>& part : Found)
+        part.clear();
+    if (FFail.size() <= 1 || Length <= 0) return;
+    // Each sweep but the last goes on past its part for the occurrences that start in it.
+    const int parts = Length >= kSplitLength ? kSweeps : 1;
+    std::array<int, kSweeps> pos{};
+    std::array<int, kSweeps> end{};
+    std::array<int, kSweeps> limit{};
+    std::array<int, kSweeps> state{};
+    for (int p = 0; p < kSweeps; ++p) {
+        pos[p] = p < parts ? static_cast<int>(std::int64_t{Length} * p / parts) : Length;
+        limit[p] = p + 1 < parts ? static_cast<int>(std::int64_t{Length} * (p + 1) / parts) : Length;
+        end[p] = static_cast<int>(
+            std::min<std::int64_t>(Length, std::int64_t{limit[p]} + FMaxLength - 1));
+        if (p >= parts) end[p] = pos[p];
+    }
+    for (bool going = true; going;) {
+        going = false;
+        for (int p = 0; p < kSweeps; ++p) {
+            if (state[p] == 0) pos[p] = SkipFromRoot(Text, pos[p], end[p]);
+            if (pos[p] >= end[p]) continue;
+            Step(state[p], Text, pos[p]++, limit[p], Found[p]);
+            going = true;
         }
     }
 }
