@@ -22,3 +22,10 @@ std::wstring InOutErrorMessage(int code) {
 }
 
 EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code)), FErrorCode(code) {}
+
+// As the run-time words it: the code on the first line, the system's text on the next.
+EOSError::EOSError(int code, const std::wstring& systemMessage)
+    : Exception(code == 0
+                    ? L"A call to an OS function failed"
+                    : L"System Error.  Code: " + std::to_wstring(code) + L".\r\n" + systemMessage),
+      FErrorCode(code) {}

@@ -42,3 +42,20 @@ class EListError : public Exception {
   public:
     using Exception::Exception;
 };
+
+// A call the program cannot make in the state it is in, such as a control's window
+// asked for before the control has a parent.
+class EInvalidOperation : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// A failed call of the operating system: its error code and the system's text for it.
+class EOSError : public Exception {
+  public:
+    EOSError(int code, const std::wstring& systemMessage);
+    int ErrorCode() const { return FErrorCode; }
+
+  private:
+    int FErrorCode;
+};

@@ -1,5 +1,7 @@
 #include "platform/win/application.h"
 
+#include <commctrl.h>
+
 #include <new>
 
 #include "platform/sysutils.h"
@@ -40,8 +42,13 @@ struct TClearOnExit {
 
 }  // namespace
 
+// The common controls' classes are registered once, before any window is made; a class
+// that could not be, fails the first window of it.
 TApplication::TApplication() : TComponent(nullptr) {
     Application = this;
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES |
+                                                     ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
 }
 
 TApplication::~TApplication() {

@@ -6,7 +6,9 @@
 #include <deque>
 #include <utility>
 
+#include "platform/sysutils.h"
 #include "platform/win/application.h"
+#include "platform/win/os_error.h"
 #include "platform/win/screen.h"
 
 namespace {
@@ -228,19 +230,25 @@ void TWinControl::CreateParams(TCreateParams& Params) {
 void TWinControl::CreateWnd() {
     TCreateParams params;
     CreateParams(params);
+    // Asking for the parent's window makes it with its children, this one among them.
+    if (FHandle) return;
+    const bool child = params.Style & WS_CHILD;
+    if (child && !params.WndParent) {
+        throw EInvalidOperation(L"Control '" + Name + L"' has no parent window");
+    }
     const TLayerClass* layerClass = LayerClass(params.WindowClass, StdWndProc);
-    if (!layerClass) return;
+    if (!layerClass) RaiseLastOSError();
     FDefWndProc = layerClass->DefWndProc;
+    HMENU id = child ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(FControlID)) : nullptr;
     TWinControl* const outer = gCreating;
     gCreating = this;
+    // A window refused by its own WM_NCCREATE or WM_CREATE leaves the error code alone.
+    SetLastError(ERROR_SUCCESS);
     HWND window = CreateWindowExW(params.ExStyle, layerClass->Name.c_str(), params.Caption.c_str(),
                                   params.Style, params.X, params.Y, params.Width, params.Height,
-                                  params.WndParent, nullptr, GetModuleHandleW(nullptr), this);
+                                  params.WndParent, id, GetModuleHandleW(nullptr), this);
     gCreating = outer;
-    if (!window) {
-        FHandle = nullptr;
-        return;
-    }
+    if (!window) RaiseLastOSError();
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
     HandleCreated();
     for (TControl* child : FControls) {
@@ -307,8 +315,8 @@ HBRUSH TWinControl::CtlColor(HDC DC) {
 LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     switch (Msg) {
         case WM_COMMAND:
-            if (TWinControl* child = FindControl(reinterpret_cast<HWND>(L));
-                child && child != this && child->CommandNotify(HIWORD(W))) {
+            if (TWinControl* child = ChildWithWindow(reinterpret_cast<HWND>(L));
+                child && child->CommandNotify(HIWORD(W))) {
                 return 0;
             }
             break;
@@ -316,9 +324,42 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORBTN:
-            if (TWinControl* child = FindControl(reinterpret_cast<HWND>(L));
-                child && child != this) {
+            if (TWinControl* child = ChildWithWindow(reinterpret_cast<HWND>(L))) {
                 return reinterpret_cast<LRESULT>(child->CtlColor(reinterpret_cast<HDC>(W)));
+            }
+            break;
+        case WM_NOTIFY: {
+            NMHDR& header = *reinterpret_cast<NMHDR*>(L);
+            LRESULT result = 0;
+            if (TWinControl* child = ChildWithWindow(header.hwndFrom);
+                child && child->NotifyMessage(header, result)) {
+                return result;
+            }
+            break;
+        }
+        case WM_DRAWITEM: {
+            DRAWITEMSTRUCT& item = *reinterpret_cast<DRAWITEMSTRUCT*>(L);
+            if (TWinControl* child =
+                    item.CtlType == ODT_MENU ? nullptr : ChildWithWindow(item.hwndItem);
+                child && child->DrawItem(item)) {
+                return TRUE;
+            }
+            break;
+        }
+        case WM_MEASUREITEM: {
+            MEASUREITEMSTRUCT& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(L);
+            if (TWinControl* child =
+                    item.CtlType == ODT_MENU ? nullptr : ChildWithID(static_cast<WORD>(item.CtlID));
+                child && child->MeasureItem(item)) {
+                return TRUE;
+            }
+            break;
+        }
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            if (TWinControl* child = L ? ChildWithWindow(reinterpret_cast<HWND>(L)) : nullptr;
+                child && child->ScrollNotify(Msg, LOWORD(W), static_cast<short>(HIWORD(W)))) {
+                return 0;
             }
             break;
         case WM_KEYDOWN:
@@ -405,7 +446,39 @@ void TWinControl::FontChanged() {
 }
 
 void TWinControl::InsertControl(TControl* Control) {
+    if (auto* windowed = dynamic_cast<TWinControl*>(Control)) windowed->FControlID = FreeChildID();
     FControls.push_back(Control);
+}
+
+// Only the layer's own windows are looked at: a child made by others, or by the system
+// for a control (a tree view's tooltip), has no control.
+TWinControl* TWinControl::ChildWithWindow(HWND Window) const {
+    TWinControl* child = FindControl(Window);
+    return child && child->FParent == this ? child : nullptr;
+}
+
+TWinControl* TWinControl::ChildWithID(WORD ID) const {
+    for (TControl* control : FControls) {
+        if (auto* windowed = dynamic_cast<TWinControl*>(control);
+            windowed && windowed->FControlID == ID) {
+            return windowed;
+        }
+    }
+    return nullptr;
+}
+
+WORD TWinControl::FreeChildID() const {
+    int highest = 0;
+    for (TControl* control : FControls) {
+        if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+            highest = std::max<int>(highest, windowed->FControlID);
+        }
+    }
+    if (highest < 0xFFFF) return static_cast<WORD>(highest + 1);
+    for (int id = 1; id <= 0xFFFF; ++id) {
+        if (!ChildWithID(static_cast<WORD>(id))) return static_cast<WORD>(id);
+    }
+    return 0;
 }
 
 void TWinControl::RemoveControl(TControl* Control) {
@@ -415,6 +488,7 @@ void TWinControl::RemoveControl(TControl* Control) {
 void TWinControl::SetParent(TWinControl* Value) {
     TControl::SetParent(Value);
     if (FHandle) {
+        SetWindowLongPtrW(FHandle, GWLP_ID, FControlID);
         ::SetParent(FHandle, Value ? Value->Handle() : nullptr);
     } else if (Value && Value->HandleAllocated()) {
         CreateWnd();

@@ -150,6 +150,9 @@ class TWinControl : public TControl {
         std::wstring Caption;
     };
     virtual void CreateParams(TCreateParams& Params);
+    // Makes the window, and then the windows of the windowed controls on it. Raises
+    // EInvalidOperation for a child window without a parent window, EOSError when the
+    // system does not make the window.
     virtual void CreateWnd();
     // Makes the window anew, for styles that take effect only at creation.
     virtual void RecreateWnd();
@@ -160,8 +163,23 @@ class TWinControl : public TControl {
     virtual LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L);
     LRESULT DefaultHandler(UINT Msg, WPARAM W, LPARAM L);
 
-    // A WM_COMMAND notification the parent passed on; true when handled.
+    // Notifications of this control's window reach its parent, which passes them back
+    // here; each returns true when handled, else the parent's default handling follows.
+    // WM_COMMAND.
     virtual bool CommandNotify(WORD Code) { return (void)Code, false; }
+    // WM_NOTIFY; Result is what the parent answers.
+    virtual bool NotifyMessage(NMHDR& Header, LRESULT& Result) {
+        return (void)Header, (void)Result, false;
+    }
+    // WM_DRAWITEM of an owner-drawn control (menus stay with the parent).
+    virtual bool DrawItem(DRAWITEMSTRUCT& Item) { return (void)Item, false; }
+    // WM_MEASUREITEM, found by the control ID (menus stay with the parent).
+    virtual bool MeasureItem(MEASUREITEMSTRUCT& Item) { return (void)Item, false; }
+    // WM_HSCROLL or WM_VSCROLL (Msg) of a scroll bar or other control, with its scroll
+    // code and its position as the message carries it (16 bits, signed).
+    virtual bool ScrollNotify(UINT Msg, WORD Code, int Pos) {
+        return (void)Msg, (void)Code, (void)Pos, false;
+    }
     // The brush for WM_CTLCOLOR*: sets the DC's colours from Color and Font.
     virtual HBRUSH CtlColor(HDC DC);
     // Called before the window handles a key; a Key set to 0 is not handled.
@@ -179,8 +197,15 @@ class TWinControl : public TControl {
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
     void UpdateBounds();
+    // The windowed control on this one with that window or that control ID.
+    TWinControl* ChildWithWindow(HWND Window) const;
+    TWinControl* ChildWithID(WORD ID) const;
+    // An ID no windowed control on this one has.
+    WORD FreeChildID() const;
 
     HWND FHandle = nullptr;
+    // The ID of a child window, unique among the windows on the same parent.
+    WORD FControlID = 0;
     // The procedure of the class the layer's class stands on: EDIT's, or DefWindowProcW.
     WNDPROC FDefWndProc = DefWindowProcW;
     std::vector<TControl*> FControls;

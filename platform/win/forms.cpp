@@ -1,5 +1,7 @@
 #include "platform/win/forms.h"
 
+#include <algorithm>
+
 #include "platform/win/application.h"
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
@@ -9,7 +11,6 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
     FTop = CW_USEDEFAULT;
     FWidth = 320;
     FHeight = 240;
-    Handle();
 }
 
 TForm::~TForm() = default;
@@ -58,12 +59,31 @@ void TForm::CreateParams(TCreateParams& Params) {
     Params.WndParent = nullptr;
 }
 
+// The frame as the window would be made now, derived forms' styles included.
+void TForm::FrameStyles(DWORD& Style, DWORD& ExStyle) {
+    TCreateParams params;
+    CreateParams(params);
+    Style = params.Style;
+    ExStyle = params.ExStyle;
+}
+
+TRect TForm::FrameInsets() {
+    DWORD style, exStyle;
+    FrameStyles(style, exStyle);
+    RECT r{0, 0, 0, 0};
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    return TRect{-r.left, -r.top, r.right, r.bottom};
+}
+
 // The window keeps its place and outer size; the client area follows the new frame.
 void TForm::ApplyStyle() {
     if (!HandleAllocated()) return;
     HWND window = Handle();
-    SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(WindowStyle()));
-    SetWindowLongW(window, GWL_EXSTYLE, static_cast<LONG>(WindowExStyle()));
+    DWORD style, exStyle;
+    FrameStyles(style, exStyle);
+    const DWORD visible = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & WS_VISIBLE;
+    SetWindowLongW(window, GWL_STYLE, static_cast<LONG>((style & ~WS_VISIBLE) | visible));
+    SetWindowLongW(window, GWL_EXSTYLE, static_cast<LONG>(exStyle));
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -81,19 +101,23 @@ void TForm::SetBorderIcons(TBorderIcons Value) {
 }
 
 void TForm::SetClientSize(int AWidth, int AHeight) {
-    RECT r{0, 0, AWidth, AHeight};
-    AdjustWindowRectEx(&r, WindowStyle(), FALSE, WindowExStyle());
+    const TRect frame = FrameInsets();
     const int left = FLeft == CW_USEDEFAULT ? 0 : FLeft;
     const int top = FTop == CW_USEDEFAULT ? 0 : FTop;
-    SetBounds(left, top, r.right - r.left, r.bottom - r.top);
+    SetBounds(left, top, AWidth + frame.Left + frame.Right, AHeight + frame.Top + frame.Bottom);
     if (FPosition == poScreenCenter) CenterOnScreen();
 }
 
+// Without a window, the client area is what the frame would leave of the form's size.
 int TForm::ClientWidth() {
-    return ClientRect().Width();
+    if (HandleAllocated()) return ClientRect().Width();
+    const TRect frame = FrameInsets();
+    return std::max(0, FWidth - frame.Left - frame.Right);
 }
 int TForm::ClientHeight() {
-    return ClientRect().Height();
+    if (HandleAllocated()) return ClientRect().Height();
+    const TRect frame = FrameInsets();
+    return std::max(0, FHeight - frame.Top - frame.Bottom);
 }
 
 void TForm::SetPosition(TPosition Value) {

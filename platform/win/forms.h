@@ -10,12 +10,16 @@ using TBorderIcons = unsigned;
 
 enum TPosition { poDesigned, poScreenCenter };
 
+// A form's window is made when first needed (shown, its handle asked for, a control on
+// it making its own window), so that a derived form's CreateParams shapes it.
 class TForm : public TWinControl {
   public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
     std::wstring ClassName() const override { return L"TForm"; }
+    // Width and Height are the window's outer size; the client size is what the frame
+    // leaves inside it, also before the window is made.
     void SetClientSize(int AWidth, int AHeight);
     int ClientWidth();
     int ClientHeight();
@@ -47,6 +51,9 @@ class TForm : public TWinControl {
   private:
     DWORD WindowStyle() const;
     DWORD WindowExStyle() const;
+    void FrameStyles(DWORD& Style, DWORD& ExStyle);
+    // The frame's width on each side of the client area.
+    TRect FrameInsets();
     void ApplyStyle();
     void CenterOnScreen();
     void PaintBackground(HDC DC);

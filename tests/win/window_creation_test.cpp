@@ -1,0 +1,179 @@
+// When the layer makes a control's window: a form's on first need, with what a derived
+// form's CreateParams asks for; and what a window that cannot be made raises.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sysutils.h"
+#include "platform/win/forms.h"
+#include "platform/win/memo.h"
+#include "platform/win/panel.h"
+#include "win_test_support.h"
+
+namespace {
+
+// A control whose window the system will not make, in one of the ways it can refuse.
+class TUnmakeable : public TWinControl {
+  public:
+    enum TRefusal { NoSuchClass, RefusedCreate };
+    TUnmakeable(TComponent* AOwner, TRefusal Refusal) : TWinControl(AOwner), FRefusal(Refusal) {}
+
+  protected:
+    void CreateParams(TCreateParams& Params) override {
+        TWinControl::CreateParams(Params);
+        if (FRefusal == NoSuchClass) Params.WindowClass = L"VelmoraNoSuchClass";
+    }
+    LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L) override {
+        if (Msg == WM_CREATE && FRefusal == RefusedCreate) return -1;
+        return TWinControl::WndProc(Msg, W, L);
+    }
+
+  private:
+    TRefusal FRefusal;
+};
+
+BOOL CALLBACK CollectWindow(HWND Window, LPARAM List) {
+    reinterpret_cast<std::vector<HWND>*>(List)->push_back(Window);
+    return TRUE;
+}
+
+std::vector<HWND> ChildWindows(HWND Parent) {
+    std::vector<HWND> windows;
+    EnumChildWindows(Parent, CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+TEST(WindowCreation, AWindowThatCannotBeMadeRaises) {
+    TForm host(Application);
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<TWinControl>()> make;
+        bool onHost;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {"a child window without a parent window",
+         [] {
+             auto orphan = std::make_unique<TPanel>(Application);
+             orphan->Name = L"Orphan";
+             return orphan;
+         },
+         false, L"Control 'Orphan' has no parent window"},
+        {"a class the system does not have",
+         [&] { return std::make_unique<TUnmakeable>(&host, TUnmakeable::NoSuchClass); }, true,
+         L"System Error.  Code: 1411.\r\nClass does not exist."},
+        {"a window refused at WM_CREATE",
+         [&] { return std::make_unique<TUnmakeable>(&host, TUnmakeable::RefusedCreate); }, true,
+         L"A call to an OS function failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TWinControl> control = c.make();
+        try {
+            // On a form with a window, the control's window is made at once.
+            if (c.onHost) control->SetParent(&host);
+            control->Handle();
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_FALSE(control->HandleAllocated());
+    }
+    EXPECT_TRUE(host.HandleAllocated()) << "the form's window was made for the child";
+    EXPECT_EQ(ChildWindows(host.Handle()).size(), 0u);
+}
+
+TEST(WindowCreation, AFailureInAMessageIsReportedAndTheParentLivesOn) {
+    TRecordingDialogs dialogs;
+    TForm host(Application);
+    TUnmakeable control(&host, TUnmakeable::NoSuchClass);
+    // Putting a control on a form with a window makes the control's window at once.
+    host.Handle();
+    class TMaker : public TPanel {
+      public:
+        using TPanel::TPanel;
+        TWinControl* Child = nullptr;
+
+      protected:
+        LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L) override {
+            if (Msg == WM_APP) Child->SetParent(this);
+            return TPanel::WndProc(Msg, W, L);
+        }
+    } maker(&host);
+    maker.SetParent(&host);
+    maker.Child = &control;
+    SendMessageW(maker.Handle(), WM_APP, 0, 0);
+    EXPECT_EQ(dialogs.ErrorBoxes,
+              std::vector<std::wstring>{
+                  L"Velmora HTML: System Error.  Code: 1411.\r\nClass does not exist."});
+    EXPECT_TRUE(IsWindow(maker.Handle()));
+}
+
+// A form laid out as the program's are: its controls are made in its constructor.
+class TToolForm : public TForm {
+  public:
+    explicit TToolForm(TComponent* AOwner) : TForm(AOwner) {
+        SetBorderStyle(bsSingle);
+        SetPosition(poScreenCenter);
+        SetClientSize(300, 200);
+        Panel = std::make_unique<TPanel>(this);
+        Panel->SetParent(this);
+        Panel->SetBounds(10, 10, 280, 180);
+        Memo = std::make_unique<TMemo>(this);
+        Memo->SetParent(Panel.get());
+        Memo->SetBounds(5, 5, 200, 100);
+    }
+    std::unique_ptr<TPanel> Panel;
+    std::unique_ptr<TMemo> Memo;
+
+  protected:
+    void CreateParams(TCreateParams& Params) override {
+        TForm::CreateParams(Params);
+        Params.ExStyle |= WS_EX_TOOLWINDOW;
+        Params.Style |= WS_THICKFRAME;
+    }
+};
+
+TEST(LazyForm, IsMadeOnFirstNeedWithItsDerivedCreateParams) {
+    TToolForm form(Application);
+    EXPECT_FALSE(form.HandleAllocated());
+    EXPECT_FALSE(form.Panel->HandleAllocated());
+    EXPECT_FALSE(form.Memo->HandleAllocated());
+    EXPECT_EQ(form.ClientWidth(), 300);
+    EXPECT_EQ(form.ClientHeight(), 200);
+
+    HWND window = form.Handle();
+    EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_THICKFRAME);
+    RECT client, outer;
+    GetClientRect(window, &client);
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 200);
+    EXPECT_EQ(form.ClientWidth(), 300);
+    EXPECT_NEAR((outer.left + outer.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((outer.top + outer.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    EXPECT_EQ(GetParent(form.Panel->Handle()), window);
+    EXPECT_EQ(GetParent(form.Memo->Handle()), form.Panel->Handle());
+    EXPECT_EQ(ChildWindows(window).size(), 2u);
+
+    // The frame stays the derived form's when the border icons change.
+    form.SetBorderIcons(biSystemMenu);
+    EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_THICKFRAME);
+}
+
+TEST(LazyForm, AControlAskedForItsWindowFirstMakesItsParentsOnce) {
+    TToolForm form(Application);
+    HWND memo = form.Memo->Handle();
+    ASSERT_TRUE(form.HandleAllocated());
+    EXPECT_EQ(GetParent(memo), form.Panel->Handle());
+    EXPECT_EQ(GetParent(form.Panel->Handle()), form.Handle());
+    EXPECT_EQ(ChildWindows(form.Handle()).size(), 2u) << "no control has two windows";
+    EXPECT_EQ(TWinControl::FindControl(memo), form.Memo.get());
+}
+
+}  // namespace
