@@ -8,6 +8,7 @@
 
 #include "platform/sysutils.h"
 #include "platform/win/application.h"
+#include "platform/win/graphic_control.h"
 #include "platform/win/os_error.h"
 #include "platform/win/screen.h"
 
@@ -154,6 +155,12 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     FHeight = AHeight;
 }
 
+void TControl::Invalidate() {
+    if (!FParent || !FParent->HandleAllocated()) return;
+    const RECT bounds{FLeft, FTop, FLeft + FWidth, FTop + FHeight};
+    InvalidateRect(FParent->Handle(), &bounds, TRUE);
+}
+
 void TControl::SetVisible(bool Value) {
     FVisible = Value;
 }
@@ -297,7 +304,10 @@ void TWinControl::WindowDestroyed(HWND Window) {
     if (const TLayerClass* layerClass = LayerClassOf(Window)) {
         SetWindowLongPtrW(Window, layerClass->ControlSlot, 0);
     }
-    if (FHandle == Window) FHandle = nullptr;
+    if (FHandle == Window) {
+        FHandle = nullptr;
+        FCaptureControl = nullptr;
+    }
 }
 
 LRESULT TWinControl::DefaultHandler(UINT Msg, WPARAM W, LPARAM L) {
@@ -382,6 +392,7 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDBLCLK:
         case WM_MBUTTONDBLCLK: {
+            if (RouteMouse(Msg, W, L)) return 0;
             const LRESULT result = DefaultHandler(Msg, W, L);
             const TMouseButton button = Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK ? mbLeft
                                         : Msg == WM_RBUTTONDOWN || Msg == WM_RBUTTONDBLCLK
@@ -397,6 +408,7 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP: {
+            if (RouteMouse(Msg, W, L)) return 0;
             const LRESULT result = DefaultHandler(Msg, W, L);
             const TMouseButton button = Msg == WM_LBUTTONUP   ? mbLeft
                                         : Msg == WM_RBUTTONUP ? mbRight
@@ -405,10 +417,18 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
             return result;
         }
         case WM_MOUSEMOVE: {
+            if (RouteMouse(Msg, W, L)) return 0;
             const LRESULT result = DefaultHandler(Msg, W, L);
             MouseMove(MouseShiftState(W), GET_X_LPARAM(L), GET_Y_LPARAM(L));
             return result;
         }
+        // Whoever takes the capture (the control holding the mouse itself, to start the
+        // system's move loop), the control lets go of the mouse.
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(L) != FHandle && FCaptureControl) {
+                std::exchange(FCaptureControl, nullptr)->CaptureLost();
+            }
+            break;
         case WM_SETCURSOR:
             if (LOWORD(L) == HTCLIENT && reinterpret_cast<HWND>(W) == FHandle && FCursor != 0) {
                 if (HCURSOR cursor = Screen().Cursor(FCursor)) {
@@ -482,6 +502,7 @@ WORD TWinControl::FreeChildID() const {
 }
 
 void TWinControl::RemoveControl(TControl* Control) {
+    if (Control == FCaptureControl) SetCaptureControl(nullptr);
     std::erase(FControls, Control);
 }
 

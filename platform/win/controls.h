@@ -12,8 +12,10 @@
 #include "platform/classes.h"
 #include "platform/graphics_types.h"
 #include "platform/win/graphics.h"
+#include "platform/win/paint_buffer.h"
 
 class TWinControl;
+class TGraphicControl;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -27,6 +29,15 @@ enum TShiftStateFlag : unsigned {
     ssDouble = 64,
 };
 using TShiftState = unsigned;
+
+// How a control takes the mouse; the controls without a window follow these flags.
+enum TControlStyleFlag : unsigned {
+    csCaptureMouse = 1,  // a press keeps the mouse until the last button is released
+    csClickEvents = 2,   // a left press released over the control clicks it
+    csDoubleClicks = 4,  // a double click is one; without, it is a second press
+    csReplicatable = 8,  // may be drawn elsewhere as a copy of itself; only recorded
+};
+using TControlStyle = unsigned;
 
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TMouseEvent =
@@ -64,6 +75,10 @@ class TControl : public TComponent {
     void SetParentFont(bool Value);
     int Cursor() const { return FCursor; }
     void SetCursor(int Value) { FCursor = Value; }
+    TControlStyle ControlStyle() const { return FControlStyle; }
+    void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+    // Repaints the control: its rectangle in its parent's window.
+    virtual void Invalidate();
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -89,6 +104,7 @@ class TControl : public TComponent {
     TColor FColor = clWindow;
     bool FParentFont = true;
     int FCursor = 0;
+    TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks;
 
   private:
     friend class TWinControl;
@@ -119,7 +135,7 @@ class TWinControl : public TControl {
     bool Focused();
     std::wstring Caption() const;
     void SetCaption(const std::wstring& Value);
-    void Invalidate();
+    void Invalidate() override;
     void Update();
     // The control after Current in this control's tab order (before it, unless GoForward),
     // going round: depth first through the controls in the order they were put on their
@@ -159,7 +175,9 @@ class TWinControl : public TControl {
     // Work that needs the new window: called once it exists.
     virtual void HandleCreated() {}
 
-    // One message; the default passes it to the window's own procedure.
+    // One message; the default passes it to the window's own procedure. The mouse
+    // messages over a visible, enabled control without a window (or while one holds the
+    // mouse) go to that control's MouseMessage instead.
     virtual LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L);
     LRESULT DefaultHandler(UINT Msg, WPARAM W, LPARAM L);
 
@@ -187,10 +205,18 @@ class TWinControl : public TControl {
     virtual void KeyUp(WORD& Key, TShiftState Shift);
     void FontChanged() override;
 
+    // WM_PAINT of a window that paints itself (forms, panels): PaintFace, then the
+    // controls without a window back to front, each clipped to its bounds, all into an
+    // off-screen buffer that reaches the screen in one copy.
+    void PaintWithControls();
+    // The window's own face; the default fills it with Color.
+    virtual void PaintFace(HDC DC);
+
     std::wstring FCaption;
 
   private:
     friend class TControl;
+    friend class TGraphicControl;
     static LRESULT CALLBACK StdWndProc(HWND Window, UINT Msg, WPARAM W, LPARAM L);
     LRESULT Dispatch(HWND Window, UINT Msg, WPARAM W, LPARAM L);
     void WindowDestroyed(HWND Window);
@@ -202,6 +228,15 @@ class TWinControl : public TControl {
     TWinControl* ChildWithID(WORD ID) const;
     // An ID no windowed control on this one has.
     WORD FreeChildID() const;
+    void PaintControls(HDC DC, const RECT& Update);
+    // The topmost visible, enabled control without a window at a client point.
+    TGraphicControl* GraphicControlAt(int X, int Y) const;
+    // Passes a mouse message on to the control holding the mouse or under the pointer;
+    // false when there is none.
+    bool RouteMouse(UINT Msg, WPARAM W, LPARAM L);
+    // The control that holds the mouse (nullptr: none); this window has the capture while
+    // one does.
+    void SetCaptureControl(TGraphicControl* Control);
 
     HWND FHandle = nullptr;
     // The ID of a child window, unique among the windows on the same parent.
@@ -210,4 +245,6 @@ class TWinControl : public TControl {
     WNDPROC FDefWndProc = DefWindowProcW;
     std::vector<TControl*> FControls;
     TBrush FBrush;
+    TGraphicControl* FCaptureControl = nullptr;
+    TPaintBuffer FBackBuffer;
 };

@@ -167,19 +167,14 @@ void TForm::EndReading() {
     ClearState(csReading | csLoading);
 }
 
-void TForm::PaintBackground(HDC DC) {
-    RECT r;
-    GetClientRect(Handle(), &r);
-    TBrush brush;
-    brush.SetColor(FColor);
-    FillRect(DC, &r, brush.Handle());
-}
-
+// The paint draws the whole face with the controls on it, so there is nothing to erase.
 LRESULT TForm::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     switch (Msg) {
         case WM_ERASEBKGND:
-            PaintBackground(reinterpret_cast<HDC>(W));
             return 1;
+        case WM_PAINT:
+            PaintWithControls();
+            return 0;
         case WM_CLOSE:
             Close();
             return 0;

@@ -56,7 +56,6 @@ class TForm : public TWinControl {
     TRect FrameInsets();
     void ApplyStyle();
     void CenterOnScreen();
-    void PaintBackground(HDC DC);
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;

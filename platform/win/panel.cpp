@@ -52,12 +52,10 @@ void TPanel::SetBevelWidth(int Value) {
     Invalidate();
 }
 
-void TPanel::Paint(HDC DC) {
+void TPanel::PaintFace(HDC DC) {
+    TWinControl::PaintFace(DC);
     RECT r;
     GetClientRect(Handle(), &r);
-    TBrush face;
-    face.SetColor(FColor);
-    FillRect(DC, &r, face.Handle());
     TColor top, bottom;
     if (FBevelOuter != bvNone) {
         BevelColors(FBevelOuter, top, bottom);
@@ -73,13 +71,9 @@ LRESULT TPanel::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     switch (Msg) {
         case WM_ERASEBKGND:
             return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(Handle(), &ps);
-            Paint(dc);
-            EndPaint(Handle(), &ps);
+        case WM_PAINT:
+            PaintWithControls();
             return 0;
-        }
         case WM_SIZE:
             Invalidate();
             break;

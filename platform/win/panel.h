@@ -19,10 +19,10 @@ class TPanel : public TWinControl {
 
   protected:
     LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L) override;
+    // The face in Color framed by the bevels.
+    void PaintFace(HDC DC) override;
 
   private:
-    void Paint(HDC DC);
-
     TBevelCut FBevelOuter = bvRaised;
     TBevelCut FBevelInner = bvNone;
     int FBevelWidth = 1;

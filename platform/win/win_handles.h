@@ -71,6 +71,36 @@ class TSelectObject {
     HGDIOBJ FOld;
 };
 
+// A DC's state (clip, origin, selected objects, colours), put back as it was.
+class TSavedDC {
+  public:
+    explicit TSavedDC(HDC dc) : FDC(dc), FSaved(SaveDC(dc)) {}
+    ~TSavedDC() { RestoreDC(FDC, FSaved); }
+    TSavedDC(const TSavedDC&) = delete;
+    TSavedDC& operator=(const TSavedDC&) = delete;
+
+  private:
+    HDC FDC;
+    int FSaved;
+};
+
+// The DC of a window's paint from BeginPaint, ended with EndPaint.
+class TPaintDC {
+  public:
+    explicit TPaintDC(HWND window) : FWindow(window), FDC(BeginPaint(window, &FPaint)) {}
+    ~TPaintDC() { EndPaint(FWindow, &FPaint); }
+    TPaintDC(const TPaintDC&) = delete;
+    TPaintDC& operator=(const TPaintDC&) = delete;
+    HDC Get() const { return FDC; }
+    // The rectangle that needs painting.
+    const RECT& Rect() const { return FPaint.rcPaint; }
+
+  private:
+    HWND FWindow;
+    PAINTSTRUCT FPaint{};
+    HDC FDC;
+};
+
 // A kernel handle (file) closed with CloseHandle.
 class TKernelHandle {
   public:
