@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sysutils.h"
+
 class TObject {
   public:
     virtual ~TObject() = default;
@@ -149,3 +151,12 @@ class TComponent : public TPersistent {
     std::vector<TComponent*> FComponents;
     unsigned FComponentState = 0;
 };
+
+// The class library's "as": Object taken as a T. nullptr stays nullptr; an object that is
+// not a T raises EInvalidCast.
+template <class T>
+T* As(TObject* Object) {
+    if (!Object) return nullptr;
+    if (auto* result = dynamic_cast<T*>(Object)) return result;
+    throw EInvalidCast();
+}

@@ -59,3 +59,10 @@ class EOSError : public Exception {
   private:
     int FErrorCode;
 };
+
+// A resource the program asked for is not in the module.
+class EResNotFound : public Exception {
+  public:
+    explicit EResNotFound(const std::wstring& name)
+        : Exception(L"Resource " + name + L" not found") {}
+};

@@ -42,6 +42,34 @@ using TPenHandle = TGdiHandle<HPEN>;
 using TBitmapHandle = TGdiHandle<HBITMAP>;
 using TRegionHandle = TGdiHandle<HRGN>;
 
+// An icon, destroyed with DestroyIcon.
+class TIconHandle {
+  public:
+    TIconHandle() = default;
+    explicit TIconHandle(HICON handle) : FHandle(handle) {}
+    ~TIconHandle() { Reset(); }
+    TIconHandle(TIconHandle&& other) noexcept : FHandle(std::exchange(other.FHandle, nullptr)) {}
+    TIconHandle& operator=(TIconHandle&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            FHandle = std::exchange(other.FHandle, nullptr);
+        }
+        return *this;
+    }
+    TIconHandle(const TIconHandle&) = delete;
+    TIconHandle& operator=(const TIconHandle&) = delete;
+
+    HICON Get() const { return FHandle; }
+    explicit operator bool() const { return FHandle != nullptr; }
+    void Reset(HICON handle = nullptr) {
+        if (FHandle) DestroyIcon(FHandle);
+        FHandle = handle;
+    }
+
+  private:
+    HICON FHandle = nullptr;
+};
+
 // A window's device context from GetDC, released with ReleaseDC.
 class TWindowDC {
   public:
