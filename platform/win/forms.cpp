@@ -75,17 +75,25 @@ TRect TForm::FrameInsets() {
     return TRect{-r.left, -r.top, r.right, r.bottom};
 }
 
-// The window keeps its place and outer size; the client area follows the new frame.
+// The frame changes in place, as on a window made anew with it but keeping the controls
+// on it: the window's top-left and its client size stay, and a window region goes, as a
+// new window would have none (a region cut for the old frame would cut the new one).
 void TForm::ApplyStyle() {
     if (!HandleAllocated()) return;
     HWND window = Handle();
+    RECT frame;
+    GetClientRect(window, &frame);
     DWORD style, exStyle;
     FrameStyles(style, exStyle);
     const DWORD visible = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & WS_VISIBLE;
+    SetWindowRgn(window, nullptr, FALSE);
     SetWindowLongW(window, GWL_STYLE, static_cast<LONG>((style & ~WS_VISIBLE) | visible));
     SetWindowLongW(window, GWL_EXSTYLE, static_cast<LONG>(exStyle));
-    SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    // The client area is painted anew, not copied: what a region hid was never painted,
+    // and under Wine the copy then leaves a strip of wrong pixels beside the region.
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle Value) {

@@ -24,6 +24,9 @@ class TForm : public TWinControl {
     int ClientWidth();
     int ClientHeight();
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    // On a form with a window, the frame changes in place: the window and the controls on
+    // it stay, so do its top-left corner and its client size, and its window region goes.
+    // The same for the border icons.
     void SetBorderStyle(TFormBorderStyle Value);
     TBorderIcons BorderIcons() const { return FBorderIcons; }
     void SetBorderIcons(TBorderIcons Value);
