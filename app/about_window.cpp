@@ -1,5 +1,7 @@
 #include "app/about_window.h"
 
+#include "resources/resource.h"
+
 TForm3* Form3 = nullptr;
 
 TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
@@ -13,5 +15,21 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
     Font().SetHeight(-11);
     SetPosition(poScreenCenter);
     SetClientSize(458, 391);
+
+    dxfShapedForm1 = std::make_unique<TdxfShapedForm>(this);
+    dxfShapedForm1->Name = L"dxfShapedForm1";
+    dxfShapedForm1->SetParent(this);
+    dxfShapedForm1->SetBounds(8, 8, 442, 373);
+    dxfShapedForm1->Picture().LoadFromResourceID(GetModuleHandleW(nullptr), IDB_SKIN_ABOUT);
+    dxfShapedForm1->SetCaptionColor(clBlack);
+    dxfShapedForm1->SetAlwaysMove(true);
+    dxfShapedForm1->SetActive(true);
+    dxfShapedForm1->OnDblClick = [this](TObject* Sender) { dxfShapedForm1DblClick(Sender); };
     EndReading();
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::dxfShapedForm1DblClick(TObject*) {
+    Close();
 }

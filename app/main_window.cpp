@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/default_keywords.h"
+#include "resources/resource.h"
 
 TForm1* Form1 = nullptr;
 
@@ -21,6 +22,15 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     Font().SetHeight(-11);
     SetPosition(poScreenCenter);
     SetClientSize(632, 491);
+
+    dxfShapedForm1 = std::make_unique<TdxfShapedForm>(this);
+    dxfShapedForm1->Name = L"dxfShapedForm1";
+    dxfShapedForm1->SetParent(this);
+    dxfShapedForm1->SetBounds(0, 8, 625, 477);
+    dxfShapedForm1->Picture().LoadFromResourceID(GetModuleHandleW(nullptr), IDB_SKIN_MAIN);
+    dxfShapedForm1->SetCaptionColor(clBlack);
+    dxfShapedForm1->SetAlwaysMove(true);
+    dxfShapedForm1->SetActive(true);
 
     Panel1 = std::make_unique<TPanel>(this);
     Panel1->Name = L"Panel1";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/colmemo/win/color_memo.h"
+#include "controls/shapedform/win/shaped_form.h"
 #include "platform/win/forms.h"
 #include "platform/win/panel.h"
 #include "platform/win/text_file.h"
@@ -16,6 +17,7 @@ class TForm1 : public TForm {
 
     std::wstring ClassName() const override { return L"TForm1"; }
 
+    std::unique_ptr<TdxfShapedForm> dxfShapedForm1;
     std::unique_ptr<TPanel> Panel1;
     std::unique_ptr<TColorMemo> ColorMemo1;
 

@@ -3,19 +3,13 @@
 // ends the program with a failure.
 #include <windows.h>
 
-#include "app/about_window.h"
-#include "app/browser_window.h"
-#include "app/main_window.h"
+#include "app/startup.h"
 #include "platform/win/application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     TApplication application;
     return Application->Execute([] {
-        Application->Initialize();
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
-        Form2->Show();
+        CreateEditorWindows();
         Application->Run();
     });
 }

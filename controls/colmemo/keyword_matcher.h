@@ -231,7 +231,8 @@ inline void TKeywordMatcher::FindAll(const wchar_t* Text, int Length, TOccurrenc
     std::array<int, kSweeps> state{};
     for (int p = 0; p < kSweeps; ++p) {
         pos[p] = p < parts ? static_cast<int>(std::int64_t{Length} * p / parts) : Length;
-        limit[p] = p + 1 < parts ? static_cast<int>(std::int64_t{Length} * (p + 1) / parts) : Length;
+        limit[p] =
+            p + 1 < parts ? static_cast<int>(std::int64_t{Length} * (p + 1) / parts) : Length;
         end[p] = static_cast<int>(
             std::min<std::int64_t>(Length, std::int64_t{limit[p]} + FMaxLength - 1));
         if (p >= parts) end[p] = pos[p];

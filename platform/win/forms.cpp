@@ -98,14 +98,28 @@ void TForm::ApplyStyle() {
 
 void TForm::SetBorderStyle(TFormBorderStyle Value) {
     if (Value == FBorderStyle) return;
+    const TRect before = FrameInsets();
     FBorderStyle = Value;
-    ApplyStyle();
+    FrameChanged(before);
 }
 
 void TForm::SetBorderIcons(TBorderIcons Value) {
     if (Value == FBorderIcons) return;
+    const TRect before = FrameInsets();
     FBorderIcons = Value;
-    ApplyStyle();
+    FrameChanged(before);
+}
+
+// A form whose window is not made yet keeps its client size too: its size takes the new
+// frame in place of the old one around the same client area.
+void TForm::FrameChanged(const TRect& Before) {
+    if (HandleAllocated()) {
+        ApplyStyle();
+        return;
+    }
+    const TRect after = FrameInsets();
+    FWidth += (after.Left + after.Right) - (Before.Left + Before.Right);
+    FHeight += (after.Top + after.Bottom) - (Before.Top + Before.Bottom);
 }
 
 void TForm::SetClientSize(int AWidth, int AHeight) {

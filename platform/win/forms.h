@@ -58,6 +58,7 @@ class TForm : public TWinControl {
     // The frame's width on each side of the client area.
     TRect FrameInsets();
     void ApplyStyle();
+    void FrameChanged(const TRect& Before);
     void CenterOnScreen();
 
     TFormBorderStyle FBorderStyle = bsSizeable;

@@ -1,0 +1,14 @@
+#include "app/startup.h"
+
+#include "app/about_window.h"
+#include "app/browser_window.h"
+#include "app/main_window.h"
+#include "platform/win/application.h"
+
+void CreateEditorWindows() {
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form2);
+    Application->CreateForm(Form3);
+    Form2->Show();
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# In the editor started by ./run.sh, the main window has its skin's outline (the desktop
+# shows where the skin has its key colour, the skin's picture everywhere else), and
+# dragging it by its picture moves it by the distance dragged.
+set -euo pipefail
+root=$1
+. "$root/tests/e2e/lib.sh"
+trap stop_program EXIT
+
+# The colour of pixel (x, y) of a screen capture as "r,g,b".
+capture_pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+
+# "x y" of a window's top-left corner on the screen.
+window_position() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '/^X/{x=$2} /^Y/{y=$2} END{print x, y}'
+}
+
+# Points of the main window, in its own coordinates: outside the skin (above it, right of
+# it, below its left end and a corner its outline cuts off) and on the picture. The
+# browser window, centred too, lies behind none of the outside points.
+outside=("3 3" "629 240" "1 480" "622 12")
+inside=("300 40" "40 300" "300 476")
+
+work=$(mktemp -d)
+cd "$work"
+import -window root "$work/desktop.png"
+"$root/run.sh" >"$work/run.log" 2>&1 &
+find_main_window 120 || { cat "$work/run.log"; fail "no editor window"; }
+[ "$frame_x" -eq 0 ] && [ "$frame_y" -eq 0 ] || fail "the main window has a frame ($frame_x, $frame_y)"
+sleep 1
+import -window root "$work/shown.png"
+read -r x y < <(window_position "$main")
+for p in "${outside[@]}"; do
+  read -r px py <<<"$p"
+  was=$(capture_pixel "$work/desktop.png" $((x + px)) $((y + py)))
+  now=$(capture_pixel "$work/shown.png" $((x + px)) $((y + py)))
+  [ "$now" = "$was" ] || fail "at ($p) the window shows $now where the desktop shows $was"
+done
+for p in "${inside[@]}"; do
+  read -r px py <<<"$p"
+  was=$(capture_pixel "$work/desktop.png" $((x + px)) $((y + py)))
+  now=$(capture_pixel "$work/shown.png" $((x + px)) $((y + py)))
+  [ "$now" != "$was" ] || fail "at ($p) the desktop shows through the skin"
+done
+echo "outline: the desktop shows outside the skin, the skin inside"
+
+# A drag by the caption area, in steps as a hand moves.
+read -r x0 y0 < <(window_position "$main")
+xdotool mousemove $((x0 + 300)) $((y0 + 40))
+sleep 0.3
+xdotool mousedown 1
+for step in $(seq 1 10); do
+  xdotool mousemove $((x0 + 300 + step * 7)) $((y0 + 40 + step * 4))
+  sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+sleep 1
+read -r x1 y1 < <(window_position "$main")
+echo "dragged by (70, 40): the window moved from ($x0, $y0) to ($x1, $y1)"
+[ $((x1 - x0)) -eq 70 ] && [ $((y1 - y0)) -eq 40 ] || fail "the window did not move by the distance dragged"
+echo "PASS"
