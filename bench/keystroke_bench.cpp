@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/wall_clock.h"
 #include "bench/bench_document.h"
 #include "controls/colmemo/win/color_memo.h"
 #include "platform/win/application.h"
@@ -33,23 +34,6 @@ constexpr int kWarmUps = 3;
 constexpr int kRounds = 41;
 constexpr int kWidth = 577;  // the editor's memo
 constexpr int kHeight = 301;
-
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency;
-}
-
-double Median(std::vector<double> Values) {
-    if (Values.empty()) return 0;
-    std::sort(Values.begin(), Values.end());
-    return Values[Values.size() / 2];
-}
 
 std::filesystem::path CorpusBesideTheBuild() {
     wchar_t exe[MAX_PATH];
@@ -87,23 +71,23 @@ TKeystroke TypeOnce(HWND Window, wchar_t Char) {
     const bool capital = Char >= L'A' && Char <= L'Z';
     const WORD key = static_cast<WORD>(capital ? Char : Char - 32);
     TKeystroke times;
-    const double start = Now();
+    const double start = bench::Now();
     if (capital) {
         SetShiftState(true);
         SendMessageW(Window, WM_KEYDOWN, VK_SHIFT, KeyData(VK_SHIFT, false));
     }
     SendMessageW(Window, WM_KEYDOWN, key, KeyData(key, false));
     SendMessageW(Window, WM_CHAR, Char, KeyData(key, false));
-    const double typed = Now();
+    const double typed = bench::Now();
     UpdateWindow(Window);
-    const double painted = Now();
+    const double painted = bench::Now();
     SendMessageW(Window, WM_KEYUP, key, KeyData(key, true));
     if (capital) {
         SetShiftState(false);
         SendMessageW(Window, WM_KEYUP, VK_SHIFT, KeyData(VK_SHIFT, true));
     }
     UpdateWindow(Window);
-    const double released = Now();
+    const double released = bench::Now();
     times.Down = typed - start;
     times.Paint = painted - typed;
     times.Up = released - painted;
@@ -248,7 +232,8 @@ class TBench {
             up.push_back(t.Up);
             whole.push_back(t.Total());
         }
-        return TSummary{TKeystroke{Median(down), Median(paint), Median(up)}, Median(whole)};
+        return TSummary{TKeystroke{bench::Median(down), bench::Median(paint), bench::Median(up)},
+                        bench::Median(whole)};
     }
 
     TForm FForm{Application};
@@ -283,21 +268,21 @@ class TPassBench {
                 TColorMemo& memo = *memos[which];
                 SetFocus(memo.Handle());
                 Settle({FForm.Handle(), FSmall.Handle(), FLarge.Handle()});
-                const double start = Now();
+                const double start = bench::Now();
                 memo.DrawKeys(true);
                 memo.DrawKeys(true);
-                const double between = Now();
+                const double between = bench::Now();
                 memo.DrawKeys(false);
                 memo.DrawKeys(false);
-                const double end = Now();
+                const double end = bench::Now();
                 if (round < 2) continue;
                 oneLine[which].push_back((between - start) / 2);
                 full[which].push_back((end - between) / 2);
             }
         }
         for (int i = 0; i < 2; ++i) {
-            OneLine[i] = Median(oneLine[i]);
-            Full[i] = Median(full[i]);
+            OneLine[i] = bench::Median(oneLine[i]);
+            Full[i] = bench::Median(full[i]);
         }
     }
 

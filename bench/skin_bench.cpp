@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/wall_clock.h"
 #include "controls/shapedform/run_scan.h"
 #include "controls/shapedform/win/skin_region.h"
 #include "platform/win/bitmap.h"
@@ -21,22 +22,6 @@
 namespace {
 
 constexpr int kDefaultRounds = 7;
-
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency;
-}
-
-double Median(std::vector<double> Values) {
-    std::sort(Values.begin(), Values.end());
-    return Values.empty() ? 0 : Values[Values.size() / 2];
-}
 
 struct TSkin {
     int Resource;
@@ -68,16 +53,16 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<double> fast;
     std::vector<double> literal;
     for (int round = 0; round <= rounds; ++round) {
-        double start = Now();
+        double start = bench::Now();
         std::vector<TRegionHandle> fastRegions;
         for (std::size_t i = 0; i < std::size(kSkins); ++i)
             fastRegions.push_back(SkinRegion(pictures[i], kSkins[i].Origin));
-        const double fastTime = Now() - start;
-        start = Now();
+        const double fastTime = bench::Now() - start;
+        start = bench::Now();
         std::vector<TRegionHandle> literalRegions;
         for (std::size_t i = 0; i < std::size(kSkins); ++i)
             literalRegions.push_back(LiteralRegion(pictures[i], kSkins[i].Origin));
-        const double literalTime = Now() - start;
+        const double literalTime = bench::Now() - start;
         for (std::size_t i = 0; i < std::size(kSkins); ++i) {
             if (!fastRegions[i] || !EqualRgn(fastRegions[i].Get(), literalRegions[i].Get())) {
                 std::fprintf(stderr, "skin %zu: the two ways give different regions\n", i);
@@ -88,8 +73,8 @@ int wmain(int argc, wchar_t** argv) {
         fast.push_back(fastTime);
         literal.push_back(literalTime);
     }
-    const double f = Median(fast) * 1000;
-    const double l = Median(literal) * 1000;
+    const double f = bench::Median(fast) * 1000;
+    const double l = bench::Median(literal) * 1000;
     std::printf(
         "Three skin regions (median of %d): from the bits %.2f ms, pixel by pixel %.1f ms\n",
         rounds, f, l);

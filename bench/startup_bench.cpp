@@ -17,6 +17,7 @@
 #include "app/about_window.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "bench/wall_clock.h"
 #include "bench/painted.h"
 #include "platform/win/application.h"
 
@@ -24,22 +25,6 @@ namespace {
 
 constexpr int kWarmUps = 2;
 constexpr int kDefaultRounds = 15;
-
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency;
-}
-
-double Median(std::vector<double> Values) {
-    std::sort(Values.begin(), Values.end());
-    return Values.empty() ? 0 : Values[Values.size() / 2];
-}
 
 int ShowTheEditor() {
     TApplication application;
@@ -60,13 +45,13 @@ double TimeRun(const std::wstring& Program, const std::wstring& Arguments,
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    const double start = Now();
+    const double start = bench::Now();
     if (!CreateProcessW(Program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         Folder.c_str(), &startup, &process)) {
         return -1;
     }
     WaitForSingleObject(process.hProcess, INFINITE);
-    const double end = Now();
+    const double end = bench::Now();
     DWORD code = 1;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
@@ -108,8 +93,8 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "a start-up failed\n");
         return 1;
     }
-    const double e = Median(editor);
-    const double b = Median(baseline);
+    const double e = bench::Median(editor);
+    const double b = bench::Median(baseline);
     std::printf(
         "Start-up to windows painted (median of %d): editor %.1f ms, plain window %.1f ms\n",
         rounds, e, b);
