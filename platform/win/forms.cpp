@@ -96,6 +96,20 @@ void TForm::ApplyStyle() {
                  SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TForm::HandleCreated() {
+    TWinControl::HandleCreated();
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    const auto icon = [instance](int Metric) {
+        const int size = GetSystemMetrics(Metric);
+        return reinterpret_cast<LPARAM>(
+            LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_SHARED));
+    };
+    if (const LPARAM large = icon(SM_CXICON)) SendMessageW(Handle(), WM_SETICON, ICON_BIG, large);
+    if (const LPARAM little = icon(SM_CXSMICON)) {
+        SendMessageW(Handle(), WM_SETICON, ICON_SMALL, little);
+    }
+}
+
 void TForm::SetBorderStyle(TFormBorderStyle Value) {
     if (Value == FBorderStyle) return;
     const TRect before = FrameInsets();

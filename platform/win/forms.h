@@ -49,6 +49,9 @@ class TForm : public TWinControl {
 
   protected:
     void CreateParams(TCreateParams& Params) override;
+    // The window shows the program's icon (the executable's first icon, 1) in its caption
+    // and the taskbar.
+    void HandleCreated() override;
     LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L) override;
 
   private:

@@ -86,6 +86,10 @@ TEST_F(SkinnedWindows, EachWindowIsBorderlessInTheShapeOfItsSkin) {
     EXPECT_EQ(browser->dxfShapedForm1->Left(), 8);
     ExpectShapedBy(*about, *about->dxfShapedForm1, 442, 373);
     EXPECT_EQ(about->dxfShapedForm1->Top(), 8);
+    for (TForm* form : {static_cast<TForm*>(main.get()), static_cast<TForm*>(browser.get()),
+                        static_cast<TForm*>(about.get())}) {
+        EXPECT_NE(SendMessageW(form->Handle(), WM_GETICON, ICON_SMALL, 0), 0) << "no icon";
+    }
     // Without a border the client area is the whole window, of the layout's size.
     EXPECT_EQ(main->ClientWidth(), 632);
     EXPECT_EQ(main->ClientHeight(), 491);
