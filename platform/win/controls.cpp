@@ -8,6 +8,7 @@
 
 #include "platform/sysutils.h"
 #include "platform/win/application.h"
+#include "platform/win/control_hints.h"
 #include "platform/win/graphic_control.h"
 #include "platform/win/os_error.h"
 #include "platform/win/screen.h"
@@ -148,6 +149,18 @@ void TControl::SetParentFont(bool Value) {
     if (Value) TakeParentFont();
 }
 
+void TControl::SetHint(const std::wstring& Value) {
+    if (Value == FHint) return;
+    FHint = Value;
+    HintChanged();
+}
+
+void TControl::SetShowHint(bool Value) {
+    if (Value == FShowHint) return;
+    FShowHint = Value;
+    HintChanged();
+}
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     FLeft = ALeft;
     FTop = ATop;
@@ -260,6 +273,7 @@ void TWinControl::CreateWnd() {
     HandleCreated();
     for (TControl* child : FControls) {
         if (auto* win = dynamic_cast<TWinControl*>(child); win && !win->FHandle) win->CreateWnd();
+        if (auto* graphic = dynamic_cast<TGraphicControl*>(child)) SyncHint(*graphic);
     }
 }
 
@@ -307,6 +321,8 @@ void TWinControl::WindowDestroyed(HWND Window) {
     if (FHandle == Window) {
         FHandle = nullptr;
         FCaptureControl = nullptr;
+        FHoverControl = nullptr;
+        FHints.reset();  // its tooltip went with the window it belonged to
     }
 }
 
@@ -392,6 +408,7 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDBLCLK:
         case WM_MBUTTONDBLCLK: {
+            if (FHints) FHints->Relay(Msg, W, L);
             if (RouteMouse(Msg, W, L)) return 0;
             const LRESULT result = DefaultHandler(Msg, W, L);
             const TMouseButton button = Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK ? mbLeft
@@ -408,6 +425,7 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP: {
+            if (FHints) FHints->Relay(Msg, W, L);
             if (RouteMouse(Msg, W, L)) return 0;
             const LRESULT result = DefaultHandler(Msg, W, L);
             const TMouseButton button = Msg == WM_LBUTTONUP   ? mbLeft
@@ -417,11 +435,16 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
             return result;
         }
         case WM_MOUSEMOVE: {
+            if (FHints) FHints->Relay(Msg, W, L);
+            TrackHover(GET_X_LPARAM(L), GET_Y_LPARAM(L));
             if (RouteMouse(Msg, W, L)) return 0;
             const LRESULT result = DefaultHandler(Msg, W, L);
             MouseMove(MouseShiftState(W), GET_X_LPARAM(L), GET_Y_LPARAM(L));
             return result;
         }
+        case WM_MOUSELEAVE:
+            SetHoverControl(nullptr);
+            break;
         // Whoever takes the capture (the control holding the mouse itself, to start the
         // system's move loop), the control lets go of the mouse.
         case WM_CAPTURECHANGED:
@@ -503,6 +526,8 @@ WORD TWinControl::FreeChildID() const {
 
 void TWinControl::RemoveControl(TControl* Control) {
     if (Control == FCaptureControl) SetCaptureControl(nullptr);
+    if (Control == FHoverControl) FHoverControl = nullptr;
+    if (FHints) FHints->SetTool(reinterpret_cast<UINT_PTR>(Control), RECT{}, L"");
     std::erase(FControls, Control);
 }
 

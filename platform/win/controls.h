@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 class TWinControl;
 class TGraphicControl;
+class TControlHints;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -79,6 +81,12 @@ class TControl : public TComponent {
     void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
     // Repaints the control: its rectangle in its parent's window.
     virtual void Invalidate();
+    // The text of the tooltip that a resting pointer shows over the control, when
+    // ShowHint; so far only for controls without a window.
+    const std::wstring& Hint() const { return FHint; }
+    void SetHint(const std::wstring& Value);
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -88,6 +96,7 @@ class TControl : public TComponent {
 
   protected:
     virtual void FontChanged() {}
+    virtual void HintChanged() {}
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
@@ -105,6 +114,8 @@ class TControl : public TComponent {
     bool FParentFont = true;
     int FCursor = 0;
     TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks;
+    std::wstring FHint;
+    bool FShowHint = false;
 
   private:
     friend class TWinControl;
@@ -237,6 +248,11 @@ class TWinControl : public TControl {
     // The control that holds the mouse (nullptr: none); this window has the capture while
     // one does.
     void SetCaptureControl(TGraphicControl* Control);
+    // The control without a window under the pointer learns that the pointer came or went.
+    void TrackHover(int X, int Y);
+    void SetHoverControl(TGraphicControl* Control);
+    // Puts a control's hint on this window's tooltips as its settings and place say.
+    void SyncHint(TGraphicControl& Control);
 
     HWND FHandle = nullptr;
     // The ID of a child window, unique among the windows on the same parent.
@@ -246,5 +262,7 @@ class TWinControl : public TControl {
     std::vector<TControl*> FControls;
     TBrush FBrush;
     TGraphicControl* FCaptureControl = nullptr;
+    TGraphicControl* FHoverControl = nullptr;
+    std::unique_ptr<TControlHints> FHints;
     TPaintBuffer FBackBuffer;
 };

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/win/control_hints.h"
+
 namespace {
 
 TMouseButton ButtonOf(UINT Msg) {
@@ -61,6 +63,7 @@ void TGraphicControl::SetParent(TWinControl* Value) {
     Invalidate();
     TControl::SetParent(Value);
     Invalidate();
+    HintChanged();
 }
 
 void TGraphicControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -68,12 +71,18 @@ void TGraphicControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     Invalidate();
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     Invalidate();
+    HintChanged();
 }
 
 void TGraphicControl::SetVisible(bool Value) {
     if (Value == FVisible) return;
     TControl::SetVisible(Value);
     Invalidate();
+    HintChanged();
+}
+
+void TGraphicControl::HintChanged() {
+    if (FParent) FParent->SyncHint(*this);
 }
 
 void TGraphicControl::SetEnabled(bool Value) {
@@ -207,6 +216,33 @@ bool TWinControl::RouteMouse(UINT Msg, WPARAM W, LPARAM L) {
     TMessage message{msg, W, MAKELPARAM(x - control->Left(), y - control->Top()), 0};
     control->MouseMessage(message);
     return true;
+}
+
+void TWinControl::TrackHover(int X, int Y) {
+    TGraphicControl* under = GraphicControlAt(X, Y);
+    if (under == FHoverControl) return;
+    SetHoverControl(under);
+    if (under && FHandle) {
+        // WM_MOUSELEAVE comes when the pointer leaves the window.
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, FHandle, 0};
+        TrackMouseEvent(&track);
+    }
+}
+
+void TWinControl::SetHoverControl(TGraphicControl* Control) {
+    if (Control == FHoverControl) return;
+    if (TGraphicControl* left = std::exchange(FHoverControl, Control)) left->MouseLeave();
+    if (Control) Control->MouseEnter();
+}
+
+void TWinControl::SyncHint(TGraphicControl& Control) {
+    if (!FHandle) return;  // made with the window
+    const bool shows = Control.ShowHint() && !Control.Hint().empty() && Control.Visible();
+    if (!shows && !FHints) return;
+    if (!FHints) FHints = std::make_unique<TControlHints>(FHandle);
+    const RECT bounds{Control.Left(), Control.Top(), Control.Left() + Control.Width(),
+                      Control.Top() + Control.Height()};
+    FHints->SetTool(reinterpret_cast<UINT_PTR>(&Control), bounds, shows ? Control.Hint() : L"");
 }
 
 void TWinControl::SetCaptureControl(TGraphicControl* Control) {

@@ -52,6 +52,10 @@ class TGraphicControl : public TControl {
   protected:
     // Draws the control on Canvas.
     virtual void Paint() {}
+    // The pointer came over the control, or went off it.
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+    void HintChanged() override;
 
   private:
     friend class TWinControl;
