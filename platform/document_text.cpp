@@ -1,0 +1,218 @@
+#include "platform/document_text.h"
+
+#include <cstdint>
+
+namespace {
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::uint8_t Byte(std::string_view Bytes, std::size_t I) {
+    return static_cast<std::uint8_t>(Bytes[I]);
+}
+
+// The code point of the well-formed UTF-8 sequence at I and its length, or a length of 0
+// (overlong forms, surrogates and values beyond U+10FFFF are not well-formed).
+struct TUtf8Sequence {
+    char32_t CodePoint;
+    std::size_t Length;
+};
+
+TUtf8Sequence Utf8SequenceAt(std::string_view Bytes, std::size_t I) {
+    const std::uint8_t lead = Byte(Bytes, I);
+    if (lead < 0x80) return {lead, 1};
+    // Lead bytes C0, C1 and F5 to FF begin no well-formed sequence.
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead < 0xC2 || lead > 0xF4) return {0, 0};
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    char32_t codePoint = lead & (0x7F >> length);
+    if (Bytes.size() - I < length) return {0, 0};
+    for (std::size_t k = 1; k < length; ++k) {
+        const std::uint8_t next = Byte(Bytes, I + k);
+        if ((next & 0xC0) != 0x80) return {0, 0};
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < kLeast[length] || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return {0, 0};
+    return {codePoint, length};
+}
+
+bool IsValidUtf8(std::string_view Bytes) {
+    for (std::size_t i = 0; i < Bytes.size();) {
+        const std::size_t length = Utf8SequenceAt(Bytes, i).Length;
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+void AppendUtf16(std::wstring& Out, char32_t CodePoint) {
+    if (CodePoint < 0x10000) {
+        Out += static_cast<wchar_t>(CodePoint);
+    } else {
+        CodePoint -= 0x10000;
+        Out += static_cast<wchar_t>(0xD800 + (CodePoint >> 10));
+        Out += static_cast<wchar_t>(0xDC00 + (CodePoint & 0x3FF));
+    }
+}
+
+std::wstring DecodeUtf8(std::string_view Bytes) {
+    std::wstring out;
+    out.reserve(Bytes.size());
+    for (std::size_t i = 0; i < Bytes.size();) {
+        const TUtf8Sequence sequence = Utf8SequenceAt(Bytes, i);
+        if (sequence.Length == 0) {
+            out += static_cast<wchar_t>(kReplacement);
+            ++i;
+        } else {
+            AppendUtf16(out, sequence.CodePoint);
+            i += sequence.Length;
+        }
+    }
+    return out;
+}
+
+// Unpaired surrogates stay as they are: the edit control holds them, and they are written
+// back the same way.
+std::wstring DecodeUtf16(std::string_view Bytes, bool BigEndian) {
+    std::wstring out;
+    out.reserve(Bytes.size() / 2 + 1);
+    for (std::size_t i = 0; i + 1 < Bytes.size(); i += 2) {
+        const std::uint8_t first = Byte(Bytes, i);
+        const std::uint8_t second = Byte(Bytes, i + 1);
+        out += static_cast<wchar_t>(BigEndian ? (first << 8 | second) : (second << 8 | first));
+    }
+    if (Bytes.size() % 2) out += static_cast<wchar_t>(kReplacement);
+    return out;
+}
+
+// CR LF, lone LF and lone CR all become CR LF.
+std::wstring WithCrLfLineEnds(std::wstring_view Text) {
+    std::wstring out;
+    out.reserve(Text.size() + Text.size() / 16);
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const wchar_t c = Text[i];
+        if (c == L'\r' || c == L'\n') {
+            out += L"\r\n";
+            if (c == L'\r' && i + 1 < Text.size() && Text[i + 1] == L'\n') ++i;
+            ++line;
+        } else if (c == L'\0') {
+            throw EDocumentError(L"The file holds a NUL character in line " +
+                                 std::to_wstring(line) + L", so it cannot be edited as text");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A unit of the text as a code point: a surrogate pair is joined, an unpaired surrogate is
+// returned as it is; I moves past what was read.
+char32_t NextCodePoint(std::wstring_view Text, std::size_t& I) {
+    const char32_t unit = static_cast<char32_t>(Text[I++]);
+    if (unit >= 0xD800 && unit <= 0xDBFF && I < Text.size()) {
+        const char32_t low = static_cast<char32_t>(Text[I]);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            ++I;
+            return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        }
+    }
+    return unit;
+}
+
+// UTF-8 cannot hold an unpaired surrogate: it is written as U+FFFD.
+std::string EncodeUtf8(std::wstring_view Text) {
+    std::string out;
+    out.reserve(Text.size() + Text.size() / 2);
+    for (std::size_t i = 0; i < Text.size();) {
+        char32_t c = NextCodePoint(Text, i);
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacement;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string EncodeUtf16(std::wstring_view Text, bool BigEndian) {
+    std::string out;
+    out.reserve(Text.size() * 2);
+    auto put = [&](char32_t unit) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        out += BigEndian ? high : low;
+        out += BigEndian ? low : high;
+    };
+    for (const wchar_t c : Text) {
+        const char32_t unit = static_cast<char32_t>(c);
+        if (unit < 0x10000) {
+            put(unit);
+        } else {
+            put(0xD800 + ((unit - 0x10000) >> 10));
+            put(0xDC00 + ((unit - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+}  // namespace
+
+TDocumentEncoding DetectEncoding(std::string_view Bytes) {
+    if (Bytes.starts_with(kUtf8Bom)) return TDocumentEncoding::Utf8Bom;
+    if (Bytes.starts_with(kUtf16LeBom)) return TDocumentEncoding::Utf16Le;
+    if (Bytes.starts_with(kUtf16BeBom)) return TDocumentEncoding::Utf16Be;
+    return IsValidUtf8(Bytes) ? TDocumentEncoding::Utf8 : TDocumentEncoding::Ansi;
+}
+
+TDocumentText DecodeDocument(std::string_view Bytes, const TCodePage& AnsiCodePage) {
+    const TDocumentEncoding encoding = DetectEncoding(Bytes);
+    switch (encoding) {
+        case TDocumentEncoding::Ansi:
+            return {WithCrLfLineEnds(AnsiCodePage.Decode(Bytes)), encoding};
+        case TDocumentEncoding::Utf8:
+            return {WithCrLfLineEnds(DecodeUtf8(Bytes)), encoding};
+        case TDocumentEncoding::Utf8Bom:
+            return {WithCrLfLineEnds(DecodeUtf8(Bytes.substr(kUtf8Bom.size()))), encoding};
+        case TDocumentEncoding::Utf16Le:
+        case TDocumentEncoding::Utf16Be:
+            return {WithCrLfLineEnds(
+                        DecodeUtf16(Bytes.substr(2), encoding == TDocumentEncoding::Utf16Be)),
+                    encoding};
+    }
+    return {};
+}
+
+TDocumentBytes EncodeDocument(std::wstring_view Text, TDocumentEncoding Encoding,
+                              const TCodePage& AnsiCodePage) {
+    std::wstring lines(Text);
+    if (!lines.empty() && !lines.ends_with(L"\r\n")) lines += L"\r\n";
+    switch (Encoding) {
+        case TDocumentEncoding::Ansi:
+            if (std::optional<std::string> bytes = AnsiCodePage.Encode(lines))
+                return {std::move(*bytes), Encoding};
+            return {std::string(kUtf8Bom) + EncodeUtf8(lines), TDocumentEncoding::Utf8Bom};
+        case TDocumentEncoding::Utf8:
+            return {EncodeUtf8(lines), Encoding};
+        case TDocumentEncoding::Utf8Bom:
+            return {std::string(kUtf8Bom) + EncodeUtf8(lines), Encoding};
+        case TDocumentEncoding::Utf16Le:
+            return {std::string(kUtf16LeBom) + EncodeUtf16(lines, false), Encoding};
+        case TDocumentEncoding::Utf16Be:
+            return {std::string(kUtf16BeBom) + EncodeUtf16(lines, true), Encoding};
+    }
+    return {};
+}
