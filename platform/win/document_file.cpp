@@ -1,0 +1,147 @@
+#include "platform/win/document_file.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <utility>
+
+#include "platform/sysutils.h"
+#include "platform/win/win_handles.h"
+
+namespace {
+constexpr int kDiskFull = 101;
+constexpr int kFileNotOpen = 103;
+// Beyond this the text and its copies would not fit in a 32-bit process.
+constexpr LONGLONG kLargestDocument = 256LL << 20;
+
+[[noreturn]] void RaiseLastError() {
+    const DWORD error = GetLastError();
+    throw EInOutError(error ? static_cast<int>(error) : kFileNotOpen);
+}
+
+class TSystemCodePage : public TCodePage {
+  public:
+    std::wstring Decode(std::string_view Bytes) const override {
+        if (Bytes.empty()) return {};
+        const int size = static_cast<int>(Bytes.size());
+        const int n = MultiByteToWideChar(CP_ACP, 0, Bytes.data(), size, nullptr, 0);
+        std::wstring text(n, L'\0');
+        MultiByteToWideChar(CP_ACP, 0, Bytes.data(), size, text.data(), n);
+        return text;
+    }
+
+    // No best-fit characters: an "a" for an "ä" would lose text as surely as a "?".
+    std::optional<std::string> Encode(std::wstring_view Text) const override {
+        if (Text.empty()) return std::string();
+        const bool utf8 = GetACP() == CP_UTF8;
+        const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+        BOOL usedDefault = FALSE;
+        BOOL* usedDefaultOut = utf8 ? nullptr : &usedDefault;
+        const int size = static_cast<int>(Text.size());
+        const int n = WideCharToMultiByte(CP_ACP, flags, Text.data(), size, nullptr, 0, nullptr,
+                                          usedDefaultOut);
+        if (usedDefault || n == 0) return std::nullopt;
+        std::string bytes(n, '\0');
+        WideCharToMultiByte(CP_ACP, flags, Text.data(), size, bytes.data(), n, nullptr, nullptr);
+        return bytes;
+    }
+};
+
+// A file this save made, deleted again unless the save gets through.
+class TFileToRemove {
+  public:
+    explicit TFileToRemove(std::wstring Name) : FName(std::move(Name)) {}
+    ~TFileToRemove() {
+        if (!FName.empty()) DeleteFileW(FName.c_str());
+    }
+    TFileToRemove(const TFileToRemove&) = delete;
+    TFileToRemove& operator=(const TFileToRemove&) = delete;
+    void Keep() { FName.clear(); }
+
+  private:
+    std::wstring FName;
+};
+
+std::wstring FolderOf(const std::wstring& Path) {
+    const std::size_t slash = Path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return L".";
+    return Path.substr(0, slash + 1);
+}
+
+void WriteAll(HANDLE File, const std::string& Bytes) {
+    DWORD written = 0;
+    if (!WriteFile(File, Bytes.data(), static_cast<DWORD>(Bytes.size()), &written, nullptr))
+        RaiseLastError();
+    if (written != Bytes.size()) throw EInOutError(kDiskFull);
+}
+}  // namespace
+
+const TCodePage& SystemCodePage() {
+    static const TSystemCodePage codePage;
+    return codePage;
+}
+
+TDocumentText ReadDocument(const std::wstring& Path) {
+    TKernelHandle file(CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.Valid()) RaiseLastError();
+    // Wine opens a folder as a file; Windows refuses it.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file.Get(), &info)) RaiseLastError();
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) throw EInOutError(ERROR_ACCESS_DENIED);
+    const LONGLONG size = static_cast<LONGLONG>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    if (size > kLargestDocument) throw EInOutError(ERROR_NOT_ENOUGH_MEMORY);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        DWORD read = 0;
+        if (!ReadFile(file.Get(), bytes.data() + filled, static_cast<DWORD>(bytes.size() - filled),
+                      &read, nullptr)) {
+            RaiseLastError();
+        }
+        if (read == 0) break;
+        filled += read;
+    }
+    bytes.resize(filled);
+    return DecodeDocument(bytes, SystemCodePage());
+}
+
+TDocumentEncoding WriteDocument(const std::wstring& Path, std::wstring_view Text,
+                                TDocumentEncoding Encoding) {
+    const TDocumentBytes document = EncodeDocument(Text, Encoding, SystemCodePage());
+
+    // Opening the target for writing, as the run-time's Rewrite would, gives the system's
+    // own error for a folder, a missing folder, a bad name or a file held open. The move
+    // below cannot be trusted with these: under Wine it replaces a read-only file, and it
+    // fails without an error code for some bad names.
+    std::optional<TFileToRemove> newTarget;
+    {
+        TKernelHandle target(CreateFileW(Path.c_str(), GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!target.Valid()) RaiseLastError();
+        if (GetLastError() != ERROR_ALREADY_EXISTS) newTarget.emplace(Path);
+        // Wine lets a user who may write the Unix file (root always may) open a read-only
+        // one for writing; Windows refuses.
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!GetFileInformationByHandle(target.Get(), &info)) RaiseLastError();
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) throw EInOutError(ERROR_ACCESS_DENIED);
+    }
+
+    wchar_t temporary[MAX_PATH];
+    if (!GetTempFileNameW(FolderOf(Path).c_str(), L"vlm", 0, temporary)) RaiseLastError();
+    TFileToRemove temporaryFile{temporary};
+    {
+        TKernelHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.Valid()) RaiseLastError();
+        WriteAll(file.Get(), document.Bytes);
+        if (!FlushFileBuffers(file.Get())) RaiseLastError();
+        if (!file.Close()) RaiseLastError();
+    }
+    if (!MoveFileExW(temporary, Path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        RaiseLastError();
+    temporaryFile.Keep();
+    if (newTarget) newTarget->Keep();
+    return document.Encoding;
+}
