@@ -68,6 +68,27 @@ def fillet(x, y, radius, dx, dy):
     return sd
 
 
+def polygon(points):
+    """A closed polygon through the given (x, y) corners, in either order of turning."""
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+
+    def sd(x, y):
+        nearest, inside = float("inf"), False
+        for k, (ax, ay) in enumerate(points):
+            bx, by = points[k - 1]
+            ex, ey, wx, wy = bx - ax, by - ay, x - ax, y - ay
+            t = clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey))
+            qx, qy = wx - ex * t, wy - ey * t
+            nearest = min(nearest, qx * qx + qy * qy)
+            if (ay > y) != (by > y) and x < ax + (y - ay) * ex / ey:
+                inside = not inside
+        d = math.sqrt(nearest)
+        return -d if inside else d
+
+    sd.bounds = (min(xs), min(ys), max(xs), max(ys))
+    return sd
+
+
 def union(*shapes):
     def sd(x, y):
         d = shapes[0](x, y)
@@ -118,6 +139,10 @@ class Canvas:
         self.g[i] = colour[1] * part + self.g[i] * keep
         self.b[i] = colour[2] * part + self.b[i] * keep
         self.a[i] = out
+
+    def lay(self, x, y, colour, cover):
+        """Lays a colour over one pixel at the given coverage, from 0 to 1."""
+        self._over(y * self.width + x, colour, cover)
 
     def _pixels_of(self, bounds, margin):
         x0, y0, x1, y1 = bounds
@@ -192,6 +217,19 @@ class Canvas:
                     cover[i] = c
         for i in sorted(cover):
             self._over(i, colour, cover[i] * alpha)
+
+
+def flatten(canvas, backdrop, threshold):
+    """Makes every pixel opaque or clear: one covered at least to the threshold is laid
+    over the backdrop colour, a fainter one is dropped."""
+    for i in range(canvas.width * canvas.height):
+        a = canvas.a[i]
+        if a < threshold:
+            canvas.a[i] = 0.0
+            continue
+        canvas.r[i], canvas.g[i], canvas.b[i] = mix(backdrop,
+                                                    (canvas.r[i], canvas.g[i], canvas.b[i]), a)
+        canvas.a[i] = 1.0
 
 
 def _byte(v):
