@@ -115,6 +115,7 @@ TDocumentEncoding WriteDocument(const std::wstring& Path, std::wstring_view Text
     // below cannot be trusted with these: under Wine it replaces a read-only file, and it
     // fails without an error code for some bad names.
     std::optional<TFileToRemove> newTarget;
+    DWORD attributes;
     {
         TKernelHandle target(CreateFileW(Path.c_str(), GENERIC_WRITE,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -126,6 +127,10 @@ TDocumentEncoding WriteDocument(const std::wstring& Path, std::wstring_view Text
         BY_HANDLE_FILE_INFORMATION info;
         if (!GetFileInformationByHandle(target.Get(), &info)) RaiseLastError();
         if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) throw EInOutError(ERROR_ACCESS_DENIED);
+        // The file put in the old one's place takes over its hidden and system marks.
+        attributes =
+            info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     }
 
     wchar_t temporary[MAX_PATH];
@@ -139,6 +144,7 @@ TDocumentEncoding WriteDocument(const std::wstring& Path, std::wstring_view Text
         if (!FlushFileBuffers(file.Get())) RaiseLastError();
         if (!file.Close()) RaiseLastError();
     }
+    if (attributes && !SetFileAttributesW(temporary, attributes)) RaiseLastError();
     if (!MoveFileExW(temporary, Path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         RaiseLastError();
     temporaryFile.Keep();

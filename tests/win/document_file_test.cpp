@@ -108,6 +108,16 @@ TEST_F(DocumentFileTest, ANewDocumentIsWrittenAsUtf8WithoutMark) {
     EXPECT_EQ(Names(), std::set<std::wstring>{L"new.html"});
 }
 
+TEST_F(DocumentFileTest, AHiddenFileStaysHidden) {
+    WriteBytes(L"page.html", "<p>old</p>\r\n");
+    SetFileAttributesW(Path(L"page.html").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    WriteDocument(Path(L"page.html"), L"<p>new</p>", TDocumentEncoding::Utf8);
+    EXPECT_EQ(ReadBytes(L"page.html"), "<p>new</p>\r\n");
+    EXPECT_EQ(GetFileAttributesW(Path(L"page.html").c_str()) & FILE_ATTRIBUTE_HIDDEN,
+              DWORD{FILE_ATTRIBUTE_HIDDEN});
+    EXPECT_EQ(Names(), std::set<std::wstring>{L"page.html"});
+}
+
 // U+0101 has a best fit "a" in Windows-1252: taking it would lose the character as surely
 // as a "?" would.
 TEST_F(DocumentFileTest, AnAnsiDocumentItsCodePageCannotHoldIsWrittenAsUtf8WithMark) {
