@@ -1,5 +1,9 @@
 #include "platform/win/user_dialogs.h"
 
+#include <shellapi.h>
+
+#include "platform/win/save_dialog.h"
+
 namespace {
 TUserDialogs gRealDialogs;
 TUserDialogs* gDialogs = &gRealDialogs;
@@ -7,6 +11,26 @@ TUserDialogs* gDialogs = &gRealDialogs;
 
 void TUserDialogs::ShowErrorBox(HWND Owner, const std::wstring& Caption, const std::wstring& Text) {
     MessageBoxW(Owner, Text.c_str(), Caption.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+TConfirmAnswer TUserDialogs::Confirm(HWND Owner, const std::wstring& Text) {
+    return ShowConfirmBox(Owner, Text);
+}
+
+void TUserDialogs::Inform(HWND Owner, const std::wstring& Text) {
+    MessageBoxW(Owner, Text.c_str(), L"Information", MB_OK | MB_ICONINFORMATION);
+}
+
+bool TUserDialogs::ExecuteSaveDialog(HWND Owner, TSaveDialog& Dialog) {
+    return Dialog.ShowSystemDialog(Owner);
+}
+
+int TUserDialogs::ShellExecuteFile(HWND Owner, const std::wstring& File,
+                                   const std::wstring& Directory) {
+    const HINSTANCE result =
+        ShellExecuteW(Owner, nullptr, File.c_str(), nullptr,
+                      Directory.empty() ? nullptr : Directory.c_str(), SW_SHOWNORMAL);
+    return static_cast<int>(reinterpret_cast<INT_PTR>(result));
 }
 
 TUserDialogs& UserDialogs() {

@@ -3,22 +3,83 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win/application.h"
+#include "platform/win/save_dialog.h"
 #include "platform/win/user_dialogs.h"
 
-// Stands in for the user: records every box the program shows.
+// Stands in for the user: records every box the program shows and the shell calls, and
+// answers the questions from the answers queued; a question without one fails the test.
 class TRecordingDialogs : public TUserDialogs {
   public:
+    struct TSaveAnswer {
+        std::wstring FileName;
+        int FilterIndex = 1;
+    };
+    // The dialog's settings when it was run.
+    struct TSaveCall {
+        HWND Owner;
+        std::wstring FileName;
+        int FilterIndex;
+        std::wstring InitialDir;
+    };
+    struct TShellCall {
+        HWND Owner;
+        std::wstring File;
+        std::wstring Directory;
+    };
+
     TRecordingDialogs() { SetUserDialogs(this); }
     ~TRecordingDialogs() override { SetUserDialogs(nullptr); }
     void ShowErrorBox(HWND, const std::wstring& Caption, const std::wstring& Text) override {
         ErrorBoxes.push_back(Caption + L": " + Text);
     }
+    TConfirmAnswer Confirm(HWND, const std::wstring& Text) override {
+        Confirmations.push_back(Text);
+        if (ConfirmAnswers.empty()) {
+            ADD_FAILURE() << "no answer queued for the question";
+            return TConfirmAnswer::None;
+        }
+        const TConfirmAnswer answer = ConfirmAnswers.front();
+        ConfirmAnswers.pop_front();
+        return answer;
+    }
+    void Inform(HWND, const std::wstring& Text) override { Informations.push_back(Text); }
+    // An empty answer cancels the dialog.
+    bool ExecuteSaveDialog(HWND Owner, TSaveDialog& Dialog) override {
+        SaveCalls.push_back({Owner, Dialog.FileName(), Dialog.FilterIndex(), Dialog.InitialDir()});
+        if (SaveAnswers.empty()) {
+            ADD_FAILURE() << "no answer queued for the Save As dialog";
+            return false;
+        }
+        const std::optional<TSaveAnswer> answer = SaveAnswers.front();
+        SaveAnswers.pop_front();
+        if (!answer) return false;
+        Dialog.SetFileName(answer->FileName);
+        Dialog.SetFilterIndex(answer->FilterIndex);
+        return true;
+    }
+    int ShellExecuteFile(HWND Owner, const std::wstring& File,
+                         const std::wstring& Directory) override {
+        ShellCalls.push_back({Owner, File, Directory});
+        return ShellResult;
+    }
+
     std::vector<std::wstring> ErrorBoxes;
+    std::deque<TConfirmAnswer> ConfirmAnswers;
+    std::vector<std::wstring> Confirmations;
+    std::vector<std::wstring> Informations;
+    std::deque<std::optional<TSaveAnswer>> SaveAnswers;
+    std::vector<TSaveCall> SaveCalls;
+    std::vector<TShellCall> ShellCalls;
+    int ShellResult = 42;
 };
 
 // Lets the windows handle what is waiting (paints, notifications).
