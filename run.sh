@@ -28,4 +28,8 @@ if [ -f "${WINEPREFIX:-$HOME/.wine}/system.reg" ]; then
 else
   say "Starting Velmora HTML (Wine sets up its prefix first; that takes a while)..."
 fi
+# The Test command opens pages through the shell, which has no program for them in a
+# prefix without Wine's Gecko.
+registered=$("$root/scripts/wine-html-browser.sh")
+[ -z "$registered" ] || say "$registered."
 exec wine "$build/velmora.exe"

@@ -12,11 +12,18 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-if [ ! -f "$prefix/system.reg" ]; then
+# The prefix also gets winebrowser for .html and .htm, as ./run.sh gives the user's; a
+# stand-in xdg-open first on PATH then sees what the shell was asked to open.
+browser_done=$prefix/.html-browser-registered
+if [ ! -f "$prefix/system.reg" ] || [ ! -f "$browser_done" ]; then
   mkdir -p "$prefix"
   (
     flock 9
     [ -f "$prefix/system.reg" ] || wineboot -i >/dev/null 2>&1
+    if [ ! -f "$browser_done" ]; then
+      "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-html-browser.sh" >/dev/null
+      touch "$browser_done"
+    fi
   ) 9>"$prefix.lock"
 fi
 
