@@ -6,8 +6,11 @@
 
 #include "controls/colmemo/win/color_memo.h"
 #include "controls/shapedform/win/shaped_form.h"
+#include "platform/document_text.h"
 #include "platform/win/forms.h"
 #include "platform/win/panel.h"
+#include "platform/win/save_dialog.h"
+#include "platform/win/speed_button.h"
 #include "platform/win/text_file.h"
 
 class TForm1 : public TForm {
@@ -20,8 +23,44 @@ class TForm1 : public TForm {
     std::unique_ptr<TdxfShapedForm> dxfShapedForm1;
     std::unique_ptr<TPanel> Panel1;
     std::unique_ptr<TColorMemo> ColorMemo1;
+    std::unique_ptr<TPanel> Panel2;
+    std::unique_ptr<TSpeedButton> SpeedButton1;  // New
+    std::unique_ptr<TSpeedButton> SpeedButton2;  // Save
+    std::unique_ptr<TSpeedButton> SpeedButton3;  // Save As
+    std::unique_ptr<TSpeedButton> SpeedButton5;  // Open
+    std::unique_ptr<TSpeedButton> SpeedButton4;  // Test
+    std::unique_ptr<TSpeedButton> SpeedButton7;  // Undo
+    std::unique_ptr<TSpeedButton> SpeedButton8;  // About
+    std::unique_ptr<TSpeedButton> SpeedButton6;  // Close
+    std::unique_ptr<TSaveDialog> SaveDialog1;
+
+    // The document commands.
+    void SaveFile();
+    void SaveFileAs();
+    void TestFile();
+    void NewFile();
+    void InsertTemplate();
+
+    void SpeedButton1Click(TObject* Sender);
+    void SpeedButton2Click(TObject* Sender);
+    void SpeedButton3Click(TObject* Sender);
+    void SpeedButton4Click(TObject* Sender);
+    void SpeedButton5Click(TObject* Sender);
+    void SpeedButton6Click(TObject* Sender);
+    void SpeedButton7Click(TObject* Sender);
+    void SpeedButton8Click(TObject* Sender);
+    void ColorMemo1Change(TObject* Sender);
+    void ColorMemo1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void dxfShapedForm1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                 int Y);
+    // Closing the window by any means asks about a modified document, as Close does.
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
 
     void FormCreate(TObject* Sender);
+    void CreateButtons();
+    // Save: SaveFile for a named document, SaveFileAs for an untitled one.
+    void Save();
+    void WriteCurrentDocument(const std::wstring& Path);
     // Makes sure the keyword file exists and loads it into the memo's first rule.
     void LoadKeywordFile();
     void WriteDefaultKeywords();
@@ -35,6 +74,11 @@ extern std::wstring KeywordFileName;
 extern TTextFile KeywordFile;
 extern std::wstring KeywordLine;
 
-// The document: the file that holds it (empty while untitled) and the last save's result.
+// The document: the file that holds it (empty while untitled), the encoding it is written
+// in, and the last save's result.
 extern std::wstring CurrentFileName;
+extern TDocumentEncoding CurrentEncoding;
 extern std::wstring SaveResult;
+
+// The text New puts into the memo: 12 lines, each followed by CR LF.
+extern const wchar_t* const TemplateLines[12];

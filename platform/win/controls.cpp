@@ -495,9 +495,16 @@ void TWinControl::InsertControl(TControl* Control) {
 
 // Only the layer's own windows are looked at: a child made by others, or by the system
 // for a control (a tree view's tooltip), has no control.
+// A control tells the window it was made on, which is not always its parent's today (an
+// edit control keeps notifying the parent it had when it was made): a control anywhere
+// on this one counts.
 TWinControl* TWinControl::ChildWithWindow(HWND Window) const {
     TWinControl* child = FindControl(Window);
-    return child && child->FParent == this ? child : nullptr;
+    for (const TWinControl* above = child ? child->FParent : nullptr; above;
+         above = above->FParent) {
+        if (above == this) return child;
+    }
+    return nullptr;
 }
 
 TWinControl* TWinControl::ChildWithID(WORD ID) const {

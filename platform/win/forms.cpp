@@ -176,7 +176,14 @@ void TForm::Show() {
     SetForegroundWindow(window);
 }
 
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
 void TForm::Close() {
+    if (!CloseQuery()) return;
     if (Application && Application->MainForm() == this) {
         Application->Terminate();
     } else {
@@ -214,6 +221,9 @@ LRESULT TForm::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         case WM_CLOSE:
             Close();
             return 0;
+        // The session is ending: a form that must not close yet says so.
+        case WM_QUERYENDSESSION:
+            return CloseQuery() ? TRUE : FALSE;
         default:
             return TWinControl::WndProc(Msg, W, L);
     }

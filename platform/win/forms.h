@@ -36,8 +36,11 @@ class TForm : public TWinControl {
 
     void Show();
     void Hide() { SetVisible(false); }
-    // The main form ends the application; any other form is hidden.
+    // Asks OnCloseQuery first; then the main form ends the application and any other form
+    // is hidden.
     void Close();
+    // Whether the form may close: OnCloseQuery's answer, yes without one.
+    bool CloseQuery();
 
     // Runs OnCreate; an exception from it is shown in the error box and creation goes on.
     void DoCreate();
@@ -46,6 +49,8 @@ class TForm : public TWinControl {
     void EndReading();
 
     TNotifyEvent OnCreate;
+    // Asked before the form closes, by whatever means; CanClose false keeps it open.
+    std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
 
   protected:
     void CreateParams(TCreateParams& Params) override;

@@ -1,0 +1,240 @@
+// The main window's document commands: New, Save, Save As, Test, Open, Undo, About, Close,
+// by button and by function key, and the button states they leave.
+#include <windows.h>
+
+#include <string>
+
+#include "app/about_window.h"
+#include "app/browser_window.h"
+#include "app/main_window.h"
+#include "platform/sysutils.h"
+#include "platform/win/text_file.h"
+#include "platform/win/document_file.h"
+#include "platform/win/user_dialogs.h"
+
+const wchar_t* const TemplateLines[12] = {
+    L"<HTML>",
+    L"<HEAD>",
+    L"",
+    L"<TITLE> No Title!",
+    L"</TITLE>",
+    L"",
+    L"</HEAD>",
+    L"",
+    L"<BODY BGPROPERTIES=FIXED LINK=\"0000FF\" VLINK=\"800080\" ALINK=\"FF0000\">",
+    L"",
+    L"</BODY>",
+    L"</HTML>",
+};
+
+namespace {
+
+constexpr WORD kKeyF2 = 113;
+constexpr WORD kKeyF3 = 114;
+constexpr WORD kKeyF4 = 115;
+constexpr WORD kKeyF9 = 120;
+constexpr WORD kKeyF12 = 123;
+
+// The extensions Save As adds by the dialog's filter index; All Files adds none.
+const wchar_t* ExtensionOf(int FilterIndex) {
+    switch (FilterIndex) {
+        case 1:
+            return L".html";
+        case 2:
+            return L".htm";
+        case 3:
+            return L".java";
+        case 4:
+            return L".js";
+        default:
+            return L"";
+    }
+}
+
+std::wstring GetCurrentDir() {
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(length, L'\0');
+    folder.resize(GetCurrentDirectoryW(length, folder.data()));
+    return folder;
+}
+
+bool HasExtension(const std::wstring& Path) {
+    const std::size_t last = Path.find_last_of(L"\\/");
+    return Path.find(L'.', last == std::wstring::npos ? 0 : last + 1) != std::wstring::npos;
+}
+
+// The folder of a file: its path without the last element and without a trailing
+// separator, but for a drive root ("C:\").
+std::wstring FolderOf(const std::wstring& Path) {
+    const std::size_t last = Path.find_last_of(L"\\/");
+    if (last == std::wstring::npos) return L"";
+    std::wstring folder = Path.substr(0, last);
+    if (folder.size() == 2 && folder[1] == L':') folder += L'\\';
+    return folder;
+}
+
+}  // namespace
+
+// The whole text goes to the file at once: asking the control line by line costs more the
+// further down a line lies. A failing step raises before anything below changes.
+void TForm1::SaveFile() {
+    WriteCurrentDocument(CurrentFileName);
+    SpeedButton2->SetEnabled(true);
+    SpeedButton7->SetEnabled(false);
+    ColorMemo1->SetModified(false);
+    SaveResult = L"Yes";
+}
+
+void TForm1::SaveFileAs() {
+    SaveDialog1->SetInitialDir(GetCurrentDir());
+    SaveResult = L"No";
+    if (!SaveDialog1->Execute(Handle())) return;
+    std::wstring name = SaveDialog1->FileName();
+    if (!HasExtension(name)) {
+        name += ExtensionOf(SaveDialog1->FilterIndex());
+        // The dialog asked about the name as typed, not about the one completed here.
+        if (name != SaveDialog1->FileName() && FileExists(name) &&
+            UserDialogs().Confirm(Handle(),
+                                  name + L" already exists. Do you want to replace it?") !=
+                TConfirmAnswer::Yes) {
+            return;
+        }
+    }
+    SaveDialog1->SetFileName(name);
+    WriteCurrentDocument(name);
+    SpeedButton2->SetEnabled(true);
+    SpeedButton7->SetEnabled(false);
+    ColorMemo1->SetModified(false);
+    CurrentFileName = name;
+    SaveResult = L"Yes";
+}
+
+// A document whose code page cannot hold all its characters is written as UTF-8 instead,
+// and the user is told so.
+void TForm1::WriteCurrentDocument(const std::wstring& Path) {
+    const TDocumentEncoding written = WriteDocument(Path, ColorMemo1->Text(), CurrentEncoding);
+    if (written == CurrentEncoding) return;
+    CurrentEncoding = written;
+    UserDialogs().Inform(Handle(), Path +
+                                       L" holds characters that its code page cannot hold, so it "
+                                       L"was saved as UTF-8.");
+}
+
+void TForm1::TestFile() {
+    UserDialogs().ShellExecuteFile(Handle(), CurrentFileName, FolderOf(CurrentFileName));
+}
+
+void TForm1::InsertTemplate() {
+    std::wstring text;
+    for (const wchar_t* line : TemplateLines) {
+        text += line;
+        text += L"\r\n";
+    }
+    ColorMemo1->SetText(text);
+}
+
+void TForm1::NewFile() {
+    if (ColorMemo1->Modified() &&
+        UserDialogs().Confirm(Handle(), L"File was modified - Save?") == TConfirmAnswer::Yes) {
+        Save();
+        if (SaveResult != L"Yes") return;
+    }
+    InsertTemplate();
+    CurrentFileName.clear();
+    CurrentEncoding = kNewDocumentEncoding;
+    SpeedButton2->SetEnabled(false);
+    SpeedButton7->SetEnabled(false);
+}
+
+void TForm1::Save() {
+    if (!CurrentFileName.empty()) {
+        SaveFile();
+    } else {
+        SaveFileAs();
+    }
+}
+
+void TForm1::SpeedButton1Click(TObject*) {
+    NewFile();
+}
+
+void TForm1::SpeedButton2Click(TObject*) {
+    Save();
+}
+
+void TForm1::SpeedButton3Click(TObject*) {
+    SaveFileAs();
+}
+
+// Test always saves first; an untitled document whose Save As was cancelled is not shown.
+void TForm1::SpeedButton4Click(TObject*) {
+    Save();
+    if (!CurrentFileName.empty()) TestFile();
+}
+
+void TForm1::SpeedButton5Click(TObject*) {
+    if (Form2) Form2->Show();
+}
+
+void TForm1::SpeedButton6Click(TObject*) {
+    Close();
+}
+
+void TForm1::SpeedButton7Click(TObject*) {
+    ColorMemo1->Undo();
+}
+
+void TForm1::SpeedButton8Click(TObject*) {
+    if (Form3) Form3->Show();
+}
+
+void TForm1::ColorMemo1Change(TObject*) {
+    SpeedButton2->SetEnabled(true);
+    SpeedButton3->SetEnabled(true);
+    SpeedButton4->SetEnabled(true);
+    SpeedButton7->SetEnabled(true);
+}
+
+// The modifier keys are not looked at, and the key goes on to the memo as it came.
+void TForm1::ColorMemo1KeyDown(TObject*, WORD& Key, TShiftState) {
+    switch (Key) {
+        case kKeyF12:
+            NewFile();
+            break;
+        case kKeyF2:
+            if (SpeedButton2->Enabled()) Save();
+            break;
+        case kKeyF3:
+            if (SpeedButton3->Enabled()) SaveFileAs();
+            break;
+        case kKeyF4:
+            if (Form2) Form2->Show();
+            break;
+        case kKeyF9:
+            if (SpeedButton4->Enabled()) SpeedButton4Click(SpeedButton4.get());
+            break;
+        default:
+            break;
+    }
+}
+
+void TForm1::dxfShapedForm1MouseDown(TObject*, TMouseButton Button, TShiftState Shift, int, int) {
+    if (Button != mbRight || !(Shift & ssShift)) return;
+    UserDialogs().Inform(Handle(),
+                         L"Copyright (c) 2026 the Velmora project\r"
+                         L"   Velmora HTML developers\r"
+                         L"\r"
+                         L"         https://velmora.example.com\r"
+                         L"velmora@example.com");
+}
+
+// Whatever closes the window (the Close button, Alt+F4, the taskbar, the end of the
+// session), a modified document is not dropped without a word: Yes saves it and closes
+// only when the save completed.
+void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
+    if (!ColorMemo1->Modified()) return;
+    if (UserDialogs().Confirm(Handle(), L"File was modified - Save?") != TConfirmAnswer::Yes)
+        return;
+    Save();
+    CanClose = SaveResult == L"Yes";
+}
