@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # In the editor started by ./run.sh, the main window has its skin's outline (the desktop
-# shows where the skin has its key colour, the skin's picture everywhere else), and
-# dragging it by its picture moves it by the distance dragged.
+# shows where the skin has its key colour, the skin's picture everywhere else), dragging
+# it by its picture moves it by the distance dragged, and the about window opens from the
+# About button, closes on a double click on its picture and opens again.
 set -euo pipefail
 root=$1
 . "$root/tests/e2e/lib.sh"
@@ -62,4 +63,36 @@ sleep 1
 read -r x1 y1 < <(window_position "$main")
 echo "dragged by (70, 40): the window moved from ($x0, $y0) to ($x1, $y1)"
 [ $((x1 - x0)) -eq 70 ] && [ $((y1 - y0)) -eq 40 ] || fail "the window did not move by the distance dragged"
+
+# The about window: a visible window of its size, or none.
+about_window() {
+  local id w h
+  for id in $(xdotool search --onlyvisible --name "^Velmora HTML - V1.1\$" 2>/dev/null); do
+    read -r w h < <(window_size "$id")
+    if [ "$w" -eq 458 ] && [ "$h" -eq 391 ]; then echo "$id"; return 0; fi
+  done
+  return 1
+}
+wait_about() {  # $1: shown or hidden
+  for _ in $(seq 50); do
+    if about_window >/dev/null; then [ "$1" = shown ] && return 0; else [ "$1" = hidden ] && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+# The About button: Panel1 at 17, 110, the toolbar at 8, 8 on it, the button at 520, 8.
+click_about() {
+  read -r x y < <(window_position "$main")
+  xdotool mousemove $((x + 17 + 8 + 520 + 12)) $((y + 110 + 8 + 8 + 12)) click 1
+}
+about_window >/dev/null && fail "the about window is shown at start-up"
+click_about
+wait_about shown || fail "About did not show the about window"
+about=$(about_window)
+read -r ax ay < <(window_position "$about")
+xdotool mousemove $((ax + 229)) $((ay + 200)) click --repeat 2 --delay 80 1
+wait_about hidden || fail "a double click on its picture did not close the about window"
+click_about
+wait_about shown || fail "About did not show the about window again"
+echo "about window: opened by About, closed by a double click, opened again"
 echo "PASS"
