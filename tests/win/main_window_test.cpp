@@ -61,7 +61,7 @@ class MainWindow : public testing::Test {
 
     std::wstring In(const std::wstring& Name) const { return folder + L"\\" + Name; }
     TColorMemo& Memo() { return *form->ColorMemo1; }
-    // Under Wine a hidden edit control sends no EN_CHANGE for typed characters.
+    // Typed as a user types: into the shown window, the memo focused.
     void Type(const std::wstring& Text) {
         if (!IsWindowVisible(form->Handle())) form->Show();
         Memo().SetFocus();
