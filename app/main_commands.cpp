@@ -58,21 +58,6 @@ std::wstring GetCurrentDir() {
     return folder;
 }
 
-bool HasExtension(const std::wstring& Path) {
-    const std::size_t last = Path.find_last_of(L"\\/");
-    return Path.find(L'.', last == std::wstring::npos ? 0 : last + 1) != std::wstring::npos;
-}
-
-// The folder of a file: its path without the last element and without a trailing
-// separator, but for a drive root ("C:\").
-std::wstring FolderOf(const std::wstring& Path) {
-    const std::size_t last = Path.find_last_of(L"\\/");
-    if (last == std::wstring::npos) return L"";
-    std::wstring folder = Path.substr(0, last);
-    if (folder.size() == 2 && folder[1] == L':') folder += L'\\';
-    return folder;
-}
-
 }  // namespace
 
 // The whole text goes to the file at once: asking the control line by line costs more the
@@ -90,7 +75,7 @@ void TForm1::SaveFileAs() {
     SaveResult = L"No";
     if (!SaveDialog1->Execute(Handle())) return;
     std::wstring name = SaveDialog1->FileName();
-    if (!HasExtension(name)) {
+    if (ExtractFileExt(name).empty()) {
         name += ExtensionOf(SaveDialog1->FilterIndex());
         // The dialog asked about the name as typed, not about the one completed here.
         if (name != SaveDialog1->FileName() && FileExists(name) &&
@@ -121,7 +106,7 @@ void TForm1::WriteCurrentDocument(const std::wstring& Path) {
 }
 
 void TForm1::TestFile() {
-    UserDialogs().ShellExecuteFile(Handle(), CurrentFileName, FolderOf(CurrentFileName));
+    UserDialogs().ShellExecuteFile(Handle(), CurrentFileName, ExtractFileDir(CurrentFileName));
 }
 
 void TForm1::InsertTemplate() {

@@ -21,6 +21,35 @@ std::wstring InOutErrorMessage(int code) {
     }
 }
 
+namespace {
+
+std::size_t LastSeparator(const std::wstring& Path) {
+    return Path.find_last_of(L"\\/");
+}
+
+}  // namespace
+
+std::wstring ExtractFilePath(const std::wstring& Path) {
+    const std::size_t last = LastSeparator(Path);
+    return last == std::wstring::npos ? L"" : Path.substr(0, last + 1);
+}
+
+std::wstring ExtractFileDir(const std::wstring& Path) {
+    const std::size_t last = LastSeparator(Path);
+    if (last == std::wstring::npos) return L"";
+    std::wstring folder = Path.substr(0, last);
+    if (folder.size() == 2 && folder[1] == L':') folder += L'\\';
+    return folder;
+}
+
+std::wstring ExtractFileExt(const std::wstring& Path) {
+    const std::size_t last = LastSeparator(Path);
+    const std::size_t dot = Path.rfind(L'.');
+    return dot == std::wstring::npos || (last != std::wstring::npos && dot < last)
+               ? L""
+               : Path.substr(dot);
+}
+
 EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code)), FErrorCode(code) {}
 
 // As the run-time words it: the code on the first line, the system's text on the next.

@@ -28,6 +28,19 @@ class EInOutError : public Exception {
 // The message the run-time gives an input/output error code.
 std::wstring InOutErrorMessage(int code);
 
+// The run-time's own input/output error codes.
+constexpr int InOutDiskFull = 101;
+constexpr int InOutFileNotOpen = 103;
+constexpr int InOutFileNotOpenForInput = 104;
+constexpr int InOutFileNotOpenForOutput = 105;
+
+// Parts of a file path, "\" or "/" separating its elements: the folder with its final
+// separator ("" when there is none); the folder without it, but for a drive root ("C:\");
+// the last element's extension from its last "." on ("" when it has none).
+std::wstring ExtractFilePath(const std::wstring& Path);
+std::wstring ExtractFileDir(const std::wstring& Path);
+std::wstring ExtractFileExt(const std::wstring& Path);
+
 class EConvertError : public Exception {
   public:
     using Exception::Exception;

@@ -341,7 +341,7 @@ HBRUSH TWinControl::CtlColor(HDC DC) {
 LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     switch (Msg) {
         case WM_COMMAND:
-            if (TWinControl* child = ChildWithWindow(reinterpret_cast<HWND>(L));
+            if (TWinControl* child = DescendantWithWindow(reinterpret_cast<HWND>(L));
                 child && child->CommandNotify(HIWORD(W))) {
                 return 0;
             }
@@ -350,14 +350,14 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORBTN:
-            if (TWinControl* child = ChildWithWindow(reinterpret_cast<HWND>(L))) {
+            if (TWinControl* child = DescendantWithWindow(reinterpret_cast<HWND>(L))) {
                 return reinterpret_cast<LRESULT>(child->CtlColor(reinterpret_cast<HDC>(W)));
             }
             break;
         case WM_NOTIFY: {
             NMHDR& header = *reinterpret_cast<NMHDR*>(L);
             LRESULT result = 0;
-            if (TWinControl* child = ChildWithWindow(header.hwndFrom);
+            if (TWinControl* child = DescendantWithWindow(header.hwndFrom);
                 child && child->NotifyMessage(header, result)) {
                 return result;
             }
@@ -366,7 +366,7 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         case WM_DRAWITEM: {
             DRAWITEMSTRUCT& item = *reinterpret_cast<DRAWITEMSTRUCT*>(L);
             if (TWinControl* child =
-                    item.CtlType == ODT_MENU ? nullptr : ChildWithWindow(item.hwndItem);
+                    item.CtlType == ODT_MENU ? nullptr : DescendantWithWindow(item.hwndItem);
                 child && child->DrawItem(item)) {
                 return TRUE;
             }
@@ -383,7 +383,7 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         }
         case WM_HSCROLL:
         case WM_VSCROLL:
-            if (TWinControl* child = L ? ChildWithWindow(reinterpret_cast<HWND>(L)) : nullptr;
+            if (TWinControl* child = L ? DescendantWithWindow(reinterpret_cast<HWND>(L)) : nullptr;
                 child && child->ScrollNotify(Msg, LOWORD(W), static_cast<short>(HIWORD(W)))) {
                 return 0;
             }
@@ -498,7 +498,7 @@ void TWinControl::InsertControl(TControl* Control) {
 // A control tells the window it was made on, which is not always its parent's today (an
 // edit control keeps notifying the parent it had when it was made): a control anywhere
 // on this one counts.
-TWinControl* TWinControl::ChildWithWindow(HWND Window) const {
+TWinControl* TWinControl::DescendantWithWindow(HWND Window) const {
     TWinControl* child = FindControl(Window);
     for (const TWinControl* above = child ? child->FParent : nullptr; above;
          above = above->FParent) {

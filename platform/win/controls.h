@@ -234,8 +234,9 @@ class TWinControl : public TControl {
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
     void UpdateBounds();
-    // The windowed control on this one with that window or that control ID.
-    TWinControl* ChildWithWindow(HWND Window) const;
+    // The layer's control with that window lying anywhere on this one, and the windowed
+    // control on this one with that control ID.
+    TWinControl* DescendantWithWindow(HWND Window) const;
     TWinControl* ChildWithID(WORD ID) const;
     // An ID no windowed control on this one has.
     WORD FreeChildID() const;

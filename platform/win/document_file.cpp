@@ -6,18 +6,12 @@
 #include <utility>
 
 #include "platform/sysutils.h"
+#include "platform/win/os_error.h"
 #include "platform/win/win_handles.h"
 
 namespace {
-constexpr int kDiskFull = 101;
-constexpr int kFileNotOpen = 103;
 // Beyond this the text and its copies would not fit in a 32-bit process.
 constexpr LONGLONG kLargestDocument = 256LL << 20;
-
-[[noreturn]] void RaiseLastError() {
-    const DWORD error = GetLastError();
-    throw EInOutError(error ? static_cast<int>(error) : kFileNotOpen);
-}
 
 class TSystemCodePage : public TCodePage {
   public:
@@ -62,17 +56,11 @@ class TFileToRemove {
     std::wstring FName;
 };
 
-std::wstring FolderOf(const std::wstring& Path) {
-    const std::size_t slash = Path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return L".";
-    return Path.substr(0, slash + 1);
-}
-
 void WriteAll(HANDLE File, const std::string& Bytes) {
     DWORD written = 0;
     if (!WriteFile(File, Bytes.data(), static_cast<DWORD>(Bytes.size()), &written, nullptr))
-        RaiseLastError();
-    if (written != Bytes.size()) throw EInOutError(kDiskFull);
+        RaiseLastInOutError();
+    if (written != Bytes.size()) throw EInOutError(InOutDiskFull);
 }
 }  // namespace
 
@@ -84,10 +72,10 @@ const TCodePage& SystemCodePage() {
 TDocumentText ReadDocument(const std::wstring& Path) {
     TKernelHandle file(CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.Valid()) RaiseLastError();
+    if (!file.Valid()) RaiseLastInOutError();
     // Wine opens a folder as a file; Windows refuses it.
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file.Get(), &info)) RaiseLastError();
+    if (!GetFileInformationByHandle(file.Get(), &info)) RaiseLastInOutError();
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) throw EInOutError(ERROR_ACCESS_DENIED);
     const LONGLONG size = static_cast<LONGLONG>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
     if (size > kLargestDocument) throw EInOutError(ERROR_NOT_ENOUGH_MEMORY);
@@ -97,7 +85,7 @@ TDocumentText ReadDocument(const std::wstring& Path) {
         DWORD read = 0;
         if (!ReadFile(file.Get(), bytes.data() + filled, static_cast<DWORD>(bytes.size() - filled),
                       &read, nullptr)) {
-            RaiseLastError();
+            RaiseLastInOutError();
         }
         if (read == 0) break;
         filled += read;
@@ -120,12 +108,12 @@ TDocumentEncoding WriteDocument(const std::wstring& Path, std::wstring_view Text
         TKernelHandle target(CreateFileW(Path.c_str(), GENERIC_WRITE,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!target.Valid()) RaiseLastError();
+        if (!target.Valid()) RaiseLastInOutError();
         if (GetLastError() != ERROR_ALREADY_EXISTS) newTarget.emplace(Path);
         // Wine lets a user who may write the Unix file (root always may) open a read-only
         // one for writing; Windows refuses.
         BY_HANDLE_FILE_INFORMATION info;
-        if (!GetFileInformationByHandle(target.Get(), &info)) RaiseLastError();
+        if (!GetFileInformationByHandle(target.Get(), &info)) RaiseLastInOutError();
         if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) throw EInOutError(ERROR_ACCESS_DENIED);
         // The file put in the old one's place takes over its hidden and system marks.
         attributes =
@@ -134,19 +122,22 @@ TDocumentEncoding WriteDocument(const std::wstring& Path, std::wstring_view Text
     }
 
     wchar_t temporary[MAX_PATH];
-    if (!GetTempFileNameW(FolderOf(Path).c_str(), L"vlm", 0, temporary)) RaiseLastError();
+    const std::wstring folder = ExtractFilePath(Path);
+    if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"vlm", 0, temporary)) {
+        RaiseLastInOutError();
+    }
     TFileToRemove temporaryFile{temporary};
     {
         TKernelHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.Valid()) RaiseLastError();
+        if (!file.Valid()) RaiseLastInOutError();
         WriteAll(file.Get(), document.Bytes);
-        if (!FlushFileBuffers(file.Get())) RaiseLastError();
-        if (!file.Close()) RaiseLastError();
+        if (!FlushFileBuffers(file.Get())) RaiseLastInOutError();
+        if (!file.Close()) RaiseLastInOutError();
     }
-    if (attributes && !SetFileAttributesW(temporary, attributes)) RaiseLastError();
+    if (attributes && !SetFileAttributesW(temporary, attributes)) RaiseLastInOutError();
     if (!MoveFileExW(temporary, Path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        RaiseLastError();
+        RaiseLastInOutError();
     temporaryFile.Keep();
     if (newTarget) newTarget->Keep();
     return document.Encoding;

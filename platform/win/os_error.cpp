@@ -16,6 +16,11 @@ std::wstring SysErrorMessage(DWORD Code) {
     return message;
 }
 
+void RaiseLastInOutError() {
+    const DWORD code = GetLastError();
+    throw EInOutError(code ? static_cast<int>(code) : InOutFileNotOpen);
+}
+
 void RaiseLastOSError() {
     const DWORD code = GetLastError();
     throw EOSError(static_cast<int>(code), SysErrorMessage(code));

@@ -10,3 +10,7 @@ std::wstring SysErrorMessage(DWORD Code);
 
 // Raises EOSError for the calling thread's last error.
 [[noreturn]] void RaiseLastOSError();
+
+// Raises EInOutError for the calling thread's last error, as a file operation of the
+// run-time does ("File not open" when the system gave no code).
+[[noreturn]] void RaiseLastInOutError();

@@ -3,22 +3,11 @@
 #include <vector>
 
 #include "platform/sysutils.h"
-
-namespace {
-constexpr int kDiskFull = 101;
-constexpr int kFileNotOpen = 103;
-constexpr int kFileNotOpenForInput = 104;
-constexpr int kFileNotOpenForOutput = 105;
-}  // namespace
+#include "platform/win/os_error.h"
 
 bool FileExists(const std::wstring& Name) {
     const DWORD attributes = GetFileAttributesW(Name.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-void TTextFile::RaiseLastError() {
-    const DWORD error = GetLastError();
-    throw EInOutError(error ? static_cast<int>(error) : kFileNotOpen);
 }
 
 void TTextFile::Assign(const std::wstring& Name) {
@@ -31,7 +20,7 @@ void TTextFile::Open(DWORD Access, DWORD Share, DWORD Disposition) {
     if (FFile.Valid()) Close();
     HANDLE file = CreateFileW(FName.c_str(), Access, Share, nullptr, Disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) RaiseLastError();
+    if (file == INVALID_HANDLE_VALUE) RaiseLastInOutError();
     FFile = TKernelHandle(file);
 }
 
@@ -45,15 +34,16 @@ void TTextFile::Reset() {
     HANDLE file = FFile.Get();
     FReader.emplace([file](char* buffer, std::size_t room) -> std::size_t {
         DWORD read = 0;
-        if (!ReadFile(file, buffer, static_cast<DWORD>(room), &read, nullptr)) RaiseLastError();
+        if (!ReadFile(file, buffer, static_cast<DWORD>(room), &read, nullptr))
+            RaiseLastInOutError();
         return read;
     });
     FUtf8 = FReader->SkipUtf8Bom();
 }
 
 void TTextFile::WriteLn(const std::wstring& Line) {
-    if (!FFile.Valid()) throw EInOutError(kFileNotOpen);
-    if (FReader) throw EInOutError(kFileNotOpenForOutput);
+    if (!FFile.Valid()) throw EInOutError(InOutFileNotOpen);
+    if (FReader) throw EInOutError(InOutFileNotOpenForOutput);
     std::string bytes;
     if (!Line.empty()) {
         const int n = WideCharToMultiByte(CP_ACP, 0, Line.data(), static_cast<int>(Line.size()),
@@ -66,14 +56,14 @@ void TTextFile::WriteLn(const std::wstring& Line) {
     DWORD written = 0;
     if (!WriteFile(FFile.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                    nullptr)) {
-        RaiseLastError();
+        RaiseLastInOutError();
     }
-    if (written != bytes.size()) throw EInOutError(kDiskFull);
+    if (written != bytes.size()) throw EInOutError(InOutDiskFull);
 }
 
 std::wstring TTextFile::ReadLn() {
-    if (!FFile.Valid()) throw EInOutError(kFileNotOpen);
-    if (!FReader) throw EInOutError(kFileNotOpenForInput);
+    if (!FFile.Valid()) throw EInOutError(InOutFileNotOpen);
+    if (!FReader) throw EInOutError(InOutFileNotOpenForInput);
     const std::string bytes = FReader->ReadLn();
     if (bytes.empty()) return {};
     const UINT codePage = FUtf8 ? CP_UTF8 : CP_ACP;
@@ -85,13 +75,13 @@ std::wstring TTextFile::ReadLn() {
 }
 
 bool TTextFile::Eof() {
-    if (!FFile.Valid()) throw EInOutError(kFileNotOpen);
-    if (!FReader) throw EInOutError(kFileNotOpenForInput);
+    if (!FFile.Valid()) throw EInOutError(InOutFileNotOpen);
+    if (!FReader) throw EInOutError(InOutFileNotOpenForInput);
     return FReader->Eof();
 }
 
 void TTextFile::Close() {
-    if (!FFile.Valid()) throw EInOutError(kFileNotOpen);
+    if (!FFile.Valid()) throw EInOutError(InOutFileNotOpen);
     FReader.reset();
-    if (!FFile.Close()) RaiseLastError();
+    if (!FFile.Close()) RaiseLastInOutError();
 }

@@ -32,7 +32,6 @@ class TTextFile {
 
   private:
     void Open(DWORD Access, DWORD Share, DWORD Disposition);
-    [[noreturn]] static void RaiseLastError();
 
     std::wstring FName;
     TKernelHandle FFile;

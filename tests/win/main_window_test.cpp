@@ -24,15 +24,6 @@ std::string ReadBytes(const std::wstring& Name) {
 class MainWindow : public testing::Test {
   protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        folder = std::wstring(temp) + L"velmora-main-" + std::to_wstring(GetTickCount()) + L"-" +
-                 std::to_wstring(counter++);
-        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-        wchar_t previous[MAX_PATH];
-        GetCurrentDirectoryW(MAX_PATH, previous);
-        previousFolder = previous;
-        SetCurrentDirectoryW(folder.c_str());
         CurrentFileName.clear();
         CurrentEncoding = kNewDocumentEncoding;
         SaveResult.clear();
@@ -47,19 +38,9 @@ class MainWindow : public testing::Test {
         form.reset();
         Form1 = nullptr;
         Form2 = nullptr;
-        SetCurrentDirectoryW(previousFolder.c_str());
-        WIN32_FIND_DATAW found;
-        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                DeleteFileW((folder + L"\\" + found.cFileName).c_str());
-            } while (FindNextFileW(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryW(folder.c_str());
     }
 
-    std::wstring In(const std::wstring& Name) const { return folder + L"\\" + Name; }
+    std::wstring In(const std::wstring& Name) const { return folder.In(Name); }
     TColorMemo& Memo() { return *form->ColorMemo1; }
     // Typed as a user types: into the shown window, the memo focused.
     void Type(const std::wstring& Text) {
@@ -90,9 +71,7 @@ class MainWindow : public testing::Test {
         form->SaveFileAs();
     }
 
-    static inline int counter = 0;
-    std::wstring folder;
-    std::wstring previousFolder;
+    TWorkingFolder folder{L"velmora-main-"};
     TRecordingDialogs dialogs;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TForm2> browser;
@@ -204,7 +183,7 @@ TEST_F(MainWindow, SaveAsCompletesTheNameByTheFilter) {
     form->SaveFileAs();
     EXPECT_EQ(dialogs.SaveCalls.back().FileName, In(L"f.htm"));
     EXPECT_EQ(dialogs.SaveCalls.back().FilterIndex, 3);
-    EXPECT_EQ(dialogs.SaveCalls.back().InitialDir, folder);
+    EXPECT_EQ(dialogs.SaveCalls.back().InitialDir, folder.Path());
 }
 
 TEST_F(MainWindow, ACompletedNameOfAnExistingFileIsReplacedOnlyOnYes) {
@@ -237,7 +216,7 @@ TEST_F(MainWindow, TestSavesFirstThenHandsTheFileToTheShell) {
     ASSERT_EQ(dialogs.ShellCalls.size(), 1u);
     EXPECT_EQ(dialogs.ShellCalls[0].Owner, form->Handle());
     EXPECT_EQ(dialogs.ShellCalls[0].File, In(L"page.html"));
-    EXPECT_EQ(dialogs.ShellCalls[0].Directory, folder);
+    EXPECT_EQ(dialogs.ShellCalls[0].Directory, folder.Path());
 
     CurrentFileName = L"C:\\page.html";
     form->TestFile();

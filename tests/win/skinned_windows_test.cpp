@@ -26,14 +26,7 @@ int ZOrder(HWND Window) {
 class SkinnedWindows : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        folder = std::wstring(temp) + L"velmora-skins-" + std::to_wstring(GetTickCount());
-        CreateDirectoryW(folder.c_str(), nullptr);
-        wchar_t previous[MAX_PATH];
-        GetCurrentDirectoryW(MAX_PATH, previous);
-        previousFolder = previous;
-        SetCurrentDirectoryW(folder.c_str());
+        folder = std::make_unique<TWorkingFolder>(L"velmora-skins-");
         main = std::make_unique<TForm1>(Application);
         Form1 = main.get();
         main->DoCreate();
@@ -50,9 +43,7 @@ class SkinnedWindows : public testing::Test {
         Form1 = nullptr;
         Form2 = nullptr;
         Form3 = nullptr;
-        SetCurrentDirectoryW(previousFolder.c_str());
-        DeleteFileW((folder + L"\\Tagloom.dat").c_str());
-        RemoveDirectoryW(folder.c_str());
+        folder.reset();
     }
 
     static void ExpectShapedBy(TForm& Form, TdxfShapedForm& Skin, int Width, int Height) {
@@ -71,8 +62,7 @@ class SkinnedWindows : public testing::Test {
             << "the window's region is not its skin's shape";
     }
 
-    static inline std::wstring folder;
-    static inline std::wstring previousFolder;
+    static inline std::unique_ptr<TWorkingFolder> folder;
     static inline std::unique_ptr<TForm1> main;
     static inline std::unique_ptr<TForm2> browser;
     static inline std::unique_ptr<TForm3> about;

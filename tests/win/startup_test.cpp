@@ -31,25 +31,9 @@ std::vector<std::wstring> Entries(const TColorRule& rule) {
 
 class Startup : public testing::Test {
   protected:
-    void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        dir = std::wstring(temp) + L"velmora-startup-" + std::to_wstring(GetTickCount()) + L"-" +
-              std::to_wstring(counter++);
-        ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
-        wchar_t previous[MAX_PATH];
-        GetCurrentDirectoryW(MAX_PATH, previous);
-        previousDir = previous;
-        ASSERT_TRUE(SetCurrentDirectoryW(dir.c_str()));
-    }
-
     void TearDown() override {
         form.reset();
         Form1 = nullptr;
-        SetCurrentDirectoryW(previousDir.c_str());
-        RemoveDirectoryW((dir + L"\\Tagloom.dat").c_str());
-        DeleteFileW((dir + L"\\Tagloom.dat").c_str());
-        RemoveDirectoryW(dir.c_str());
     }
 
     // Creates the main window as the program does: layout first, then its OnCreate.
@@ -62,9 +46,7 @@ class Startup : public testing::Test {
 
     TDrawRules& Rules() { return form->ColorMemo1->ColorRules(); }
 
-    static inline int counter = 0;
-    std::wstring dir;
-    std::wstring previousDir;
+    TWorkingFolder folder{L"velmora-startup-"};
     TRecordingDialogs dialogs;
     std::unique_ptr<TForm1> form;
 };
@@ -95,12 +77,11 @@ TEST_F(Startup, MissingFileIsCreatedWithTheDefaultsAndLoaded) {
 TEST_F(Startup, EachWorkingDirectoryGetsItsOwnFile) {
     CreateMainWindow();
     form.reset();
-    const std::wstring first = dir;
-    TearDown();
-    SetUp();
-    ASSERT_NE(dir, first);
+    const TWorkingFolder second(L"velmora-startup-");
+    ASSERT_NE(second.Path(), folder.Path());
     CreateMainWindow();
     EXPECT_EQ(ReadBytes(L"Tagloom.dat").size(), 185u);
+    form.reset();
 }
 
 TEST_F(Startup, AnExistingEmptyFileGivesAnEmptyRule) {

@@ -82,6 +82,53 @@ class TRecordingDialogs : public TUserDialogs {
     int ShellResult = 42;
 };
 
+// A folder of its own under the temporary folder, the process's current folder while it
+// lives; removed at the end with the files and empty folders a test left in it.
+class TWorkingFolder {
+  public:
+    explicit TWorkingFolder(const std::wstring& Prefix) {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        FPath = std::wstring(temp) + Prefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(Counter()++);
+        CreateDirectoryW(FPath.c_str(), nullptr);
+        wchar_t previous[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, previous);
+        FPrevious = previous;
+        SetCurrentDirectoryW(FPath.c_str());
+    }
+    ~TWorkingFolder() {
+        SetCurrentDirectoryW(FPrevious.c_str());
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW(In(L"*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = In(found.cFileName);
+                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                    DeleteFileW(name.c_str());
+                } else if (found.cFileName[0] != L'.') {
+                    RemoveDirectoryW(name.c_str());
+                }
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryW(FPath.c_str());
+    }
+    TWorkingFolder(const TWorkingFolder&) = delete;
+    TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+
+    const std::wstring& Path() const { return FPath; }
+    std::wstring In(const std::wstring& Name) const { return FPath + L"\\" + Name; }
+
+  private:
+    static int& Counter() {
+        static int counter = 0;
+        return counter;
+    }
+    std::wstring FPath;
+    std::wstring FPrevious;
+};
+
 // Lets the windows handle what is waiting (paints, notifications).
 inline void PumpMessages() {
     for (int i = 0; i < 3; ++i) {
