@@ -105,6 +105,36 @@ TEST_F(ComboBox, ItemsGoToTheControlAndClearingThemKeepsTheText) {
     EXPECT_TRUE(changes.empty());
 }
 
+// A window made anew, as for a style that takes effect only at creation.
+class TRemadeCombo : public TComboBox {
+  public:
+    using TComboBox::TComboBox;
+    void Remake() { RecreateWnd(); }
+};
+
+TEST_F(ComboBox, AWindowMadeAnewKeepsTheItemsSelectionAndText) {
+    TRemadeCombo combo(form.get());
+    combo.SetItemHeight(13);
+    combo.SetParent(form.get());
+    for (const std::wstring& type : kFileTypes)
+        combo.Items().Add(type);
+    combo.SetItemIndex(2);
+    const HWND before = combo.Handle();
+    combo.Remake();
+    ASSERT_NE(combo.Handle(), before);
+    EXPECT_EQ(Items(combo.Items()), kFileTypes);
+    EXPECT_EQ(combo.ItemIndex(), 2);
+    EXPECT_EQ(EditText(combo), kFileTypes[2]);
+    EXPECT_EQ(combo.ItemHeight(), 13);
+
+    combo.SetItemIndex(-1);
+    combo.SetText(L"typed");
+    combo.Remake();
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    EXPECT_EQ(EditText(combo), L"typed");
+    EXPECT_EQ(combo.Items().Count(), 5);
+}
+
 TEST_F(ComboBox, TextAndItemIndexFromTheProgramFireNoChange) {
     auto combo = MakeCombo();
     combo->SetItemIndex(2);
@@ -180,7 +210,8 @@ TEST_F(ComboBox, TheDroppedListShowsAllFiveItems) {
     EXPECT_EQ(last.bottom - last.top, 13);
     SendMessageW(combo->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
 
-    // Moved and sized by the program, it keeps that room.
+    // Moved and sized by the program, it keeps that room. (Wine keeps it anyway when the
+    // window gets only the closed height; the control may also take that as the whole.)
     combo->SetBounds(20, 150, 250, 21);
     SendMessageW(combo->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
     GetClientRect(list, &client);

@@ -111,6 +111,9 @@ TEST_F(FileListBox, ListsTheFilesMatchingTheMaskOnTheirLongNamesInAnyCase) {
          {L"a.html", L"b.htm", L"c.HTML", L"d.HTM", L"longname.html", L"noext", L"notes.java",
           L"page.html.bak", L"x.htmx"}},
         {L"*.htm;*.java", {L"b.htm", L"d.HTM", L"notes.java"}},
+        {L"",
+         {L"a.html", L"b.htm", L"c.HTML", L"d.HTM", L"longname.html", L"noext", L"notes.java",
+          L"page.html.bak", L"x.htmx"}},
     };
     for (const auto& c : cases) {
         list->SetMask(c.Mask);
@@ -258,6 +261,28 @@ TEST_F(FileListBox, ADoubleClickOnAnItemFiresOnDblClickOnce) {
     list->SetItemIndex(-1);
     DoubleClick(*list, below);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+class TRemadeList : public TRzFileListBox {
+  public:
+    using TRzFileListBox::TRzFileListBox;
+    void Remake() { RecreateWnd(); }
+};
+
+TEST_F(FileListBox, AWindowMadeAnewListsAgainKeepingTheSelection) {
+    Touch(folder.In(L"a.html"));
+    Touch(folder.In(L"b.html"));
+    TRemadeList list(form.get());
+    list.SetItemHeight(18);
+    list.SetParent(form.get());
+    list.SetItemIndex(1);
+    Touch(folder.In(L"0.html"));
+    const HWND before = list.Handle();
+    list.Remake();
+    ASSERT_NE(list.Handle(), before);
+    EXPECT_EQ(Shown(list), (TNames{L"0.html", L"a.html", L"b.html"}));
+    EXPECT_EQ(list.FileName(), folder.In(L"b.html"));
+    EXPECT_EQ(list.ItemHeight(), 18);
 }
 
 TEST_F(FileListBox, KeepsItsItemHeightThroughAFontChange) {
