@@ -84,9 +84,12 @@ const std::wstring& TRzFileListBox::Directory() const {
 }
 
 // The current directory as the system keeps it is the path in its plain form: full, and
-// without a trailing backslash except at a root.
+// without a trailing backslash except at a root. A bare drive ("C:") is taken as its root,
+// not as the directory the system remembers for that drive.
 void TRzFileListBox::SetDirectory(const std::wstring& Value) {
-    if (!SetCurrentDirectoryW(Value.c_str())) RaiseLastOSError();
+    const bool bareDrive = Value.size() == 2 && Value[1] == L':' && IsCharAlphaW(Value[0]);
+    const std::wstring directory = bareDrive ? Value + L'\\' : Value;
+    if (!SetCurrentDirectoryW(directory.c_str())) RaiseLastOSError();
     FDirectory = CurrentDirectory();
     if (HandleAllocated()) ListFiles(L"");
 }

@@ -21,7 +21,7 @@ class TRzFileListBox : public TWinControl {
     const std::wstring& Directory() const;
     // Lists that directory anew and makes it the process's current directory. A directory
     // that cannot be made current raises EOSError and changes nothing; one that can but
-    // cannot be read lists nothing.
+    // cannot be read lists nothing. A bare drive ("C:") is its root.
     void SetDirectory(const std::wstring& Value);
     const std::wstring& Mask() const { return FMask; }
     // Lists the directory anew with the new mask, keeping the selection by name where it

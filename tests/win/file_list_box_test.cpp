@@ -149,6 +149,18 @@ TEST_F(FileListBox, StartsInTheCurrentDirectoryAndFillsWhenItsWindowIsMade) {
     EXPECT_EQ(list.Directory(), folder.Path());
     EXPECT_EQ(Shown(list), TNames{L"two.htm"});
     EXPECT_EQ(list.ItemIndex(), -1);
+
+    // A directory set before the window is current at once and listed when it is made.
+    ASSERT_TRUE(CreateDirectoryW(folder.In(L"sub").c_str(), nullptr));
+    Touch(folder.In(L"sub\\three.htm"));
+    TRzFileListBox other(form.get());
+    other.SetMask(L"*.htm");
+    other.SetDirectory(folder.In(L"sub"));
+    EXPECT_EQ(CurrentDirectory(), folder.In(L"sub"));
+    EXPECT_EQ(other.Count(), 0);
+    other.SetParent(form.get());
+    EXPECT_EQ(Shown(other), TNames{L"three.htm"});
+    DeleteFileW(folder.In(L"sub\\three.htm").c_str());
 }
 
 TEST_F(FileListBox, FileNameIsTheSelectedFilesPath) {
@@ -181,6 +193,13 @@ TEST_F(FileListBox, FileNameInADriveRoot) {
     ASSERT_EQ(Shown(*list), TNames{name});
     list->SetItemIndex(0);
     EXPECT_EQ(list->FileName(), path);
+
+    // A bare drive is its root too, wherever the current directory is on that drive.
+    list->SetDirectory(folder.Path());
+    list->SetDirectory(L"C:");
+    EXPECT_EQ(list->Directory(), L"C:\\");
+    EXPECT_EQ(CurrentDirectory(), L"C:\\");
+    EXPECT_EQ(Shown(*list), TNames{name});
 }
 
 TEST_F(FileListBox, SetDirectoryListsThatDirectoryAndMakesItCurrent) {
