@@ -1,0 +1,58 @@
+#include "platform/win/subfolders.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+
+namespace {
+
+class TFindHandle {
+  public:
+    explicit TFindHandle(HANDLE Handle) : FHandle(Handle) {}
+    ~TFindHandle() {
+        if (FHandle != INVALID_HANDLE_VALUE) FindClose(FHandle);
+    }
+    TFindHandle(const TFindHandle&) = delete;
+    TFindHandle& operator=(const TFindHandle&) = delete;
+    HANDLE Get() const { return FHandle; }
+
+  private:
+    HANDLE FHandle;
+};
+
+bool Listed(const WIN32_FIND_DATAW& Found) {
+    if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    if (Found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) return false;
+    const std::wstring_view name = Found.cFileName;
+    return name != L"." && name != L"..";
+}
+
+}  // namespace
+
+std::vector<std::wstring> ReadSubfolders(const std::wstring& Path) {
+    std::vector<std::wstring> names;
+    const std::wstring pattern = Path + (Path.ends_with(L'\\') ? L"*" : L"\\*");
+    WIN32_FIND_DATAW found;
+    const TFindHandle search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                              FindExSearchLimitToDirectories, nullptr, 0));
+    if (search.Get() == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (Listed(found)) names.emplace_back(found.cFileName);
+    } while (FindNextFileW(search.Get(), &found));
+    std::sort(names.begin(), names.end(), [](const std::wstring& A, const std::wstring& B) {
+        return CompareFolderNames(A, B) < 0;
+    });
+    return names;
+}
+
+int CompareFolderNames(const std::wstring& A, const std::wstring& B) {
+    return StrCmpLogicalW(A.c_str(), B.c_str());
+}
+
+std::wstring NameOnDisk(const std::wstring& Path) {
+    WIN32_FIND_DATAW found;
+    const TFindHandle search(FindFirstFileW(Path.c_str(), &found));
+    if (search.Get() == INVALID_HANDLE_VALUE) return {};
+    return found.cFileName;
+}
