@@ -27,6 +27,22 @@ bool Listed(const WIN32_FIND_DATAW& Found, const std::wstring& Mask) {
     return PathMatchSpecW(Found.cFileName, Mask.empty() ? L"*.*" : Mask.c_str());
 }
 
+// A directory search, ended with FindClose.
+class TFindHandle {
+  public:
+    explicit TFindHandle(HANDLE Search) : FSearch(Search) {}
+    ~TFindHandle() {
+        if (Valid()) FindClose(FSearch);
+    }
+    TFindHandle(const TFindHandle&) = delete;
+    TFindHandle& operator=(const TFindHandle&) = delete;
+    bool Valid() const { return FSearch != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return FSearch; }
+
+  private:
+    HANDLE FSearch;
+};
+
 }  // namespace
 
 TRzFileListBox::TRzFileListBox(TComponent* AOwner) : TWinControl(AOwner) {
@@ -42,14 +58,16 @@ std::vector<std::wstring> TRzFileListBox::ReadFileNames(const std::wstring& Dire
     std::wstring pattern = Directory;
     if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
     pattern += L'*';
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (Listed(found, Mask)) names.emplace_back(found.cFileName);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    {
+        WIN32_FIND_DATAW found;
+        const TFindHandle search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                                  FindExSearchNameMatch, nullptr,
+                                                  FIND_FIRST_EX_LARGE_FETCH));
+        if (!search.Valid()) return names;
+        do {
+            if (Listed(found, Mask)) names.emplace_back(found.cFileName);
+        } while (FindNextFileW(search.Get(), &found));
+    }
     std::sort(names.begin(), names.end(), [](const std::wstring& A, const std::wstring& B) {
         return StrCmpLogicalW(A.c_str(), B.c_str()) < 0;
     });
