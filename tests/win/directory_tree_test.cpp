@@ -13,7 +13,6 @@
 #include "platform/win/directory_tree.h"
 #include "platform/win/file_list_box.h"
 #include "platform/win/forms.h"
-#include "platform/win/panel.h"
 #include "win_test_support.h"
 
 namespace {
