@@ -7,6 +7,7 @@
 #include "app/about_window.h"
 #include "app/browser_window.h"
 #include "app/main_window.h"
+#include "controls/colmemo/win/edit_text.h"
 #include "platform/sysutils.h"
 #include "platform/win/text_file.h"
 #include "platform/win/document_file.h"
@@ -97,7 +98,12 @@ void TForm1::SaveFileAs() {
 // A document whose code page cannot hold all its characters is written as UTF-8 instead,
 // and the user is told so.
 void TForm1::WriteCurrentDocument(const std::wstring& Path) {
-    const TDocumentEncoding written = WriteDocument(Path, ColorMemo1->Text(), CurrentEncoding);
+    const TDocumentEncoding written = [&] {
+        // The text is read where the control keeps it: copying 10 MB out would cost more
+        // than encoding it.
+        const TEditText text(ColorMemo1->Handle());
+        return WriteDocument(Path, text.Text(), CurrentEncoding);
+    }();
     if (written == CurrentEncoding) return;
     CurrentEncoding = written;
     UserDialogs().Inform(Handle(), Path +

@@ -1,6 +1,8 @@
 #include "platform/document_text.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -123,40 +125,58 @@ char32_t NextCodePoint(std::wstring_view Text, std::size_t& I) {
     return unit;
 }
 
+// Most text is ASCII: taken four units at a time, it costs one test for all four.
+constexpr std::size_t kAsciiBlock = 4;
+
+// The UTF-8 form of the text at Out, which has room for 3 bytes a unit; returns its end.
 // UTF-8 cannot hold an unpaired surrogate: it is written as U+FFFD.
-std::string EncodeUtf8(std::wstring_view Text) {
-    std::string out;
-    out.reserve(Text.size() + Text.size() / 2);
+char* EncodeUtf8(std::wstring_view Text, char* Out) {
     for (std::size_t i = 0; i < Text.size();) {
+        if (Text.size() - i >= kAsciiBlock) {
+            // Each unit is loaded before any byte is stored, since a store through a char
+            // could change the text as far as the compiler knows.
+            const char32_t u0 = static_cast<char32_t>(Text[i]);
+            const char32_t u1 = static_cast<char32_t>(Text[i + 1]);
+            const char32_t u2 = static_cast<char32_t>(Text[i + 2]);
+            const char32_t u3 = static_cast<char32_t>(Text[i + 3]);
+            if ((u0 | u1 | u2 | u3) < 0x80) {
+                Out[0] = static_cast<char>(u0);
+                Out[1] = static_cast<char>(u1);
+                Out[2] = static_cast<char>(u2);
+                Out[3] = static_cast<char>(u3);
+                Out += kAsciiBlock;
+                i += kAsciiBlock;
+                continue;
+            }
+        }
         char32_t c = NextCodePoint(Text, i);
         if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacement;
         if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *Out++ = static_cast<char>(c);
+            continue;
         }
+        if (c < 0x800) {
+            *Out++ = static_cast<char>(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *Out++ = static_cast<char>(0xE0 | (c >> 12));
+            *Out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *Out++ = static_cast<char>(0xF0 | (c >> 18));
+            *Out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *Out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        *Out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
-    return out;
+    return Out;
 }
 
-std::string EncodeUtf16(std::wstring_view Text, bool BigEndian) {
-    std::string out;
-    out.reserve(Text.size() * 2);
+// The UTF-16 form of the text at Out, which has room for 4 bytes a unit; returns its end.
+char* EncodeUtf16(std::wstring_view Text, bool BigEndian, char* Out) {
     auto put = [&](char32_t unit) {
         const char high = static_cast<char>(unit >> 8);
         const char low = static_cast<char>(unit & 0xFF);
-        out += BigEndian ? high : low;
-        out += BigEndian ? low : high;
+        *Out++ = BigEndian ? high : low;
+        *Out++ = BigEndian ? low : high;
     };
     for (const wchar_t c : Text) {
         const char32_t unit = static_cast<char32_t>(c);
@@ -167,8 +187,13 @@ std::string EncodeUtf16(std::wstring_view Text, bool BigEndian) {
             put(0xDC00 + ((unit - 0x10000) & 0x3FF));
         }
     }
-    return out;
+    return Out;
 }
+
+// Text is encoded this many units at a time. Under Wine, a file written in fewer, larger
+// pieces is flushed sooner; pieces much larger than this cost more in fresh memory.
+constexpr std::size_t kPieceUnits = 1024 * 1024;
+constexpr std::size_t kMostBytesPerUnit = 4;
 }  // namespace
 
 TDocumentEncoding DetectEncoding(std::string_view Bytes) {
@@ -196,23 +221,49 @@ TDocumentText DecodeDocument(std::string_view Bytes, const TCodePage& AnsiCodePa
     return {};
 }
 
+TDocumentEncoding EncodeDocument(std::wstring_view Text, TDocumentEncoding Encoding,
+                                 const TCodePage& AnsiCodePage, const TDocumentSink& Write) {
+    // Every line ends in CR LF, the last one too.
+    const std::wstring_view lastBreak = !Text.empty() && !Text.ends_with(L"\r\n") ? L"\r\n" : L"";
+    if (Encoding == TDocumentEncoding::Ansi) {
+        if (std::optional<std::string> bytes = AnsiCodePage.Encode(Text)) {
+            // Every ANSI code page writes CR and LF as ASCII does.
+            *bytes += lastBreak.empty() ? "" : "\r\n";
+            Write(*bytes);
+            return Encoding;
+        }
+        Encoding = TDocumentEncoding::Utf8Bom;
+    }
+    const bool utf16 =
+        Encoding == TDocumentEncoding::Utf16Le || Encoding == TDocumentEncoding::Utf16Be;
+    const bool bigEndian = Encoding == TDocumentEncoding::Utf16Be;
+    if (Encoding == TDocumentEncoding::Utf8Bom) Write(kUtf8Bom);
+    if (utf16) Write(bigEndian ? kUtf16BeBom : kUtf16LeBom);
+    // Not cleared: only the memory that the encoding writes is ever touched.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(
+        (std::min(Text.size(), kPieceUnits) + lastBreak.size()) * kMostBytesPerUnit);
+    auto encode = [&](std::wstring_view Piece) {
+        char* end =
+            utf16 ? EncodeUtf16(Piece, bigEndian, buffer.get()) : EncodeUtf8(Piece, buffer.get());
+        if (end != buffer.get())
+            Write({buffer.get(), static_cast<std::size_t>(end - buffer.get())});
+    };
+    while (!Text.empty()) {
+        std::size_t units = std::min(Text.size(), kPieceUnits);
+        // A surrogate pair stays in one piece.
+        const char32_t last = static_cast<char32_t>(Text[units - 1]);
+        if (units < Text.size() && last >= 0xD800 && last <= 0xDBFF) --units;
+        encode(Text.substr(0, units));
+        Text.remove_prefix(units);
+    }
+    encode(lastBreak);
+    return Encoding;
+}
+
 TDocumentBytes EncodeDocument(std::wstring_view Text, TDocumentEncoding Encoding,
                               const TCodePage& AnsiCodePage) {
-    std::wstring lines(Text);
-    if (!lines.empty() && !lines.ends_with(L"\r\n")) lines += L"\r\n";
-    switch (Encoding) {
-        case TDocumentEncoding::Ansi:
-            if (std::optional<std::string> bytes = AnsiCodePage.Encode(lines))
-                return {std::move(*bytes), Encoding};
-            return {std::string(kUtf8Bom) + EncodeUtf8(lines), TDocumentEncoding::Utf8Bom};
-        case TDocumentEncoding::Utf8:
-            return {EncodeUtf8(lines), Encoding};
-        case TDocumentEncoding::Utf8Bom:
-            return {std::string(kUtf8Bom) + EncodeUtf8(lines), Encoding};
-        case TDocumentEncoding::Utf16Le:
-            return {std::string(kUtf16LeBom) + EncodeUtf16(lines, false), Encoding};
-        case TDocumentEncoding::Utf16Be:
-            return {std::string(kUtf16BeBom) + EncodeUtf16(lines, true), Encoding};
-    }
-    return {};
+    TDocumentBytes document{{}, Encoding};
+    document.Encoding = EncodeDocument(Text, Encoding, AnsiCodePage,
+                                       [&](std::string_view Bytes) { document.Bytes += Bytes; });
+    return document;
 }

@@ -4,6 +4,7 @@
 // U+FFFF are surrogate pairs even where wchar_t is wider), as the edit control holds it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,16 @@ TDocumentEncoding DetectEncoding(std::string_view Bytes);
 // Raises EDocumentError when the text holds a NUL character.
 TDocumentText DecodeDocument(std::string_view Bytes, const TCodePage& AnsiCodePage);
 
+// Takes the bytes of a file piece by piece, in order.
+using TDocumentSink = std::function<void(std::string_view Bytes)>;
+
 // The file of a memo's text: each of its lines followed by CR LF (a text without a final
 // line break gets one, an empty text has no lines), after the encoding's mark if it has one.
+// Returns the encoding written: UTF-8 with its mark when an ANSI document holds characters
+// its code page cannot hold, the one asked for otherwise. A large text goes to Write in
+// pieces, and is never held whole in its encoded form.
+TDocumentEncoding EncodeDocument(std::wstring_view Text, TDocumentEncoding Encoding,
+                                 const TCodePage& AnsiCodePage, const TDocumentSink& Write);
+// The same, as one string.
 TDocumentBytes EncodeDocument(std::wstring_view Text, TDocumentEncoding Encoding,
                               const TCodePage& AnsiCodePage);

@@ -56,7 +56,7 @@ class TFileToRemove {
     std::wstring FName;
 };
 
-void WriteAll(HANDLE File, const std::string& Bytes) {
+void WriteAll(HANDLE File, std::string_view Bytes) {
     DWORD written = 0;
     if (!WriteFile(File, Bytes.data(), static_cast<DWORD>(Bytes.size()), &written, nullptr))
         RaiseLastInOutError();
@@ -96,8 +96,6 @@ TDocumentText ReadDocument(const std::wstring& Path) {
 
 TDocumentEncoding WriteDocument(const std::wstring& Path, std::wstring_view Text,
                                 TDocumentEncoding Encoding) {
-    const TDocumentBytes document = EncodeDocument(Text, Encoding, SystemCodePage());
-
     // Opening the target for writing, as the run-time's Rewrite would, gives the system's
     // own error for a folder, a missing folder, a bad name or a file held open. The move
     // below cannot be trusted with these: under Wine it replaces a read-only file, and it
@@ -127,11 +125,13 @@ TDocumentEncoding WriteDocument(const std::wstring& Path, std::wstring_view Text
         RaiseLastInOutError();
     }
     TFileToRemove temporaryFile{temporary};
+    TDocumentEncoding written;
     {
         TKernelHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.Valid()) RaiseLastInOutError();
-        WriteAll(file.Get(), document.Bytes);
+        written = EncodeDocument(Text, Encoding, SystemCodePage(),
+                                 [&](std::string_view Bytes) { WriteAll(file.Get(), Bytes); });
         if (!FlushFileBuffers(file.Get())) RaiseLastInOutError();
         if (!file.Close()) RaiseLastInOutError();
     }
@@ -140,5 +140,5 @@ TDocumentEncoding WriteDocument(const std::wstring& Path, std::wstring_view Text
         RaiseLastInOutError();
     temporaryFile.Keep();
     if (newTarget) newTarget->Keep();
-    return document.Encoding;
+    return written;
 }

@@ -175,6 +175,43 @@ TEST(DocumentText, AnUnpairedSurrogateIsWrittenToUtf8AsAReplacementCharacter) {
               "b\xEF\xBF\xBD\r\n");
 }
 
+// A large text is encoded in pieces of about a million units: a surrogate pair where a
+// piece would end, and characters of every length around it, come out whole.
+TEST(DocumentText, ALargeTextIsEncodedWholeAcrossItsPieces) {
+    constexpr std::size_t kMillion = 1024 * 1024;
+    std::wstring text;
+    std::string utf8;
+    const std::pair<std::wstring, std::string> pieces[] = {{L"<p>", "<p>"},
+                                                           {L"\u00E9", "\xC3\xA9"},
+                                                           {L"\u65E5", "\xE6\x97\xA5"},
+                                                           {L"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+                                                           {L"\r\n", "\r\n"},
+                                                           {L"\t", "\t"}};
+    auto add = [&](const std::pair<std::wstring, std::string>& Piece) {
+        text += Piece.first;
+        utf8 += Piece.second;
+    };
+    for (const std::size_t boundary : {kMillion, 2 * kMillion}) {
+        for (std::size_t k = 0; text.size() < boundary - 1; ++k) {
+            const auto& piece = pieces[(k * 7 + k / 5) % std::size(pieces)];
+            add(text.size() + piece.first.size() < boundary ? piece : pieces[5]);
+        }
+        // A pair across the boundary.
+        add(pieces[3]);
+    }
+    text += L"\r\n";
+    utf8 += "\r\n";
+    ASSERT_EQ(text[kMillion - 1], L'\xD83D');
+    ASSERT_EQ(text[2 * kMillion - 1], L'\xD83D');
+    EXPECT_EQ(EncodeDocument(text, TDocumentEncoding::Utf8, kAnsi).Bytes, utf8);
+    for (const TDocumentEncoding encoding :
+         {TDocumentEncoding::Utf16Le, TDocumentEncoding::Utf16Be}) {
+        const TDocumentBytes written = EncodeDocument(text, encoding, kAnsi);
+        EXPECT_EQ(written.Bytes.size(), 2 + 2 * text.size());
+        EXPECT_EQ(DecodeDocument(written.Bytes, kAnsi).Text, text);
+    }
+}
+
 // Any bytes give either an error or a text whose only line breaks are CR LF, which writes
 // and reads back unchanged.
 TEST(DocumentText, AnyBytesDecodeToCrLfTextThatRoundTrips) {

@@ -1,0 +1,113 @@
+// Under Wine: saving a 10 MB document from the editor's main window (SaveFile: the text
+// taken from the memo, encoded, written to a temporary file, flushed and put in the old
+// file's place) over the least a program does to put the same bytes on disk: one
+// CreateFileW, one WriteFile, FlushFileBuffers and CloseHandle. The two take turns, each
+// round writing over the file of the round before, and their medians are compared.
+//
+// Usage: save_bench.exe [rounds]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "bench/large_document.h"
+#include "bench/wall_clock.h"
+#include "platform/document_text.h"
+#include "platform/win/application.h"
+#include "platform/win/document_file.h"
+
+namespace {
+
+constexpr int kWarmUps = 2;
+constexpr int kDefaultRounds = 9;
+
+bool WriteInOneCall(const std::wstring& Path, const std::string& Bytes) {
+    HANDLE file = CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(file, Bytes.data(), static_cast<DWORD>(Bytes.size()), &written, nullptr) &&
+        written == Bytes.size() && FlushFileBuffers(file);
+    return CloseHandle(file) && ok;
+}
+
+std::string FileBytes(const std::filesystem::path& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int Measure(int Rounds) {
+    std::string source;
+    const std::wstring text = bench::LargeDocument(source);
+    if (text.empty()) return 1;
+    const std::string bytes = EncodeDocument(text, TDocumentEncoding::Utf8, SystemCodePage()).Bytes;
+
+    const std::filesystem::path folder = std::filesystem::current_path();
+    const std::wstring saved = (folder / L"saved.html").wstring();
+    const std::wstring written = (folder / L"written.html").wstring();
+
+    CreateEditorWindows();
+    Form1->ColorMemo1->SetText(text);
+    CurrentFileName = saved;
+    CurrentEncoding = TDocumentEncoding::Utf8;
+
+    std::vector<double> save;
+    std::vector<double> write;
+    for (int round = 0; round < kWarmUps + Rounds; ++round) {
+        double start = bench::Now();
+        Form1->SaveFile();
+        const double s = bench::Now() - start;
+        start = bench::Now();
+        if (!WriteInOneCall(written, bytes)) {
+            std::fprintf(stderr, "writing the baseline's file failed\n");
+            return 1;
+        }
+        const double w = bench::Now() - start;
+        if (round >= kWarmUps) {
+            save.push_back(s * 1000);
+            write.push_back(w * 1000);
+        }
+    }
+    if (FileBytes(saved) != bytes) {
+        std::fprintf(stderr, "the saved file is not the document's bytes\n");
+        return 1;
+    }
+    const double s = bench::Median(save);
+    const double w = bench::Median(write);
+    std::printf(
+        "Saving %.1f MB in %zu lines (%s), median of %d: SaveFile %.1f ms, one "
+        "WriteFile %.1f ms\n",
+        static_cast<double>(bytes.size()) / 1e6, bench::LineCount(text), source.c_str(), Rounds, s,
+        w);
+    std::printf("save_10MB_vs_write: %.2f\n", s / w);
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : kDefaultRounds;
+    // The editor keeps its keyword file in its working folder: one of its own.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        (L"velmora-save-" + std::to_wstring(GetCurrentProcessId()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    int result = 1;
+    {
+        TApplication application;
+        if (Application->Execute([&] { result = Measure(rounds); }) != 0) result = 1;
+    }
+    std::filesystem::current_path(folder.parent_path());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return result;
+}
