@@ -93,6 +93,8 @@ void TForm1::SaveFileAs() {
     ColorMemo1->SetModified(false);
     CurrentFileName = name;
     SaveResult = L"Yes";
+    // A file just made in the folder the browser window shows is listed there at once.
+    if (Form2) Form2->RzFileListBox1->UpdateFileList();
 }
 
 // A document whose code page cannot hold all its characters is written as UTF-8 instead,

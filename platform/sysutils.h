@@ -73,6 +73,12 @@ class EOSError : public Exception {
     int FErrorCode;
 };
 
+// A file that cannot be opened: "Cannot open file <path>".
+class EFOpenError : public Exception {
+  public:
+    explicit EFOpenError(const std::wstring& path) : Exception(L"Cannot open file " + path) {}
+};
+
 // A resource the program asked for is not in the module.
 class EResNotFound : public Exception {
   public:
