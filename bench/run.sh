@@ -3,7 +3,8 @@
 # the last lines are the ratios and figures, one "name: value" each.
 # The page they work on is leaflet_reference-0.7.7_crlf.html from the corpus beside the
 # repository (../shared/corpus, or $VELMORA_CORPUS) when it is there, otherwise the page
-# that bench/page_generator.h makes; the script says which.
+# that bench/page_generator.h makes; the script says which. Saving and opening work on
+# jlreq_index.html from the corpus (English and Japanese), repeated to 10 MB.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,7 +18,7 @@ cmake --build "$root/build/bench" -j "$jobs" --target pass_bench scan_bench >/de
 cmake -S "$root" -B "$root/build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build/windows" -j "$jobs" --target keystroke_bench skin_bench startup_bench \
-  plain_window file_list_bench save_bench >/dev/null
+  plain_window file_list_bench save_bench open_bench >/dev/null
 
 corpus=${VELMORA_CORPUS:-$root/../shared/corpus}
 page_file=$corpus/leaflet_reference-0.7.7_crlf.html
@@ -56,6 +57,8 @@ run skins "$root/tests/win/wine-run.sh" "$root/build/windows/skin_bench.exe"
 run startup "$root/tests/win/wine-run.sh" "$root/build/windows/startup_bench.exe"
 echo "Saving a 10 MB document from the editor under Wine..."
 run save "$root/tests/win/wine-run.sh" "$root/build/windows/save_bench.exe"
+echo "Opening a 10 MB document from the browser window under Wine (each side takes seconds)..."
+run open "$root/tests/win/wine-run.sh" "$root/build/windows/open_bench.exe"
 echo "Listing a folder of 10,000 files under Wine (making them takes a while)..."
 run files "$root/tests/win/wine-run.sh" "$root/build/windows/file_list_bench.exe"
 
@@ -64,9 +67,10 @@ for name in pass_ratio_10MB_vs_10KB full_pass_ratio_10MB_vs_10KB wine_pass_ratio
   wine_full_pass_ratio_10MB_vs_10KB keystroke_overhead_10MB keystroke_vs_bare_edit_10MB \
   keystroke_vs_bare_edit_10KB scan_300kw_vs_literal scan_300kw_vs_13kw full_pass_300kw_vs_13kw \
   full_pass_13kw_us full_pass_300kw_us skin_regions_vs_pixel_reads startup_vs_plain_window \
-  file_list_10000_vs_find_files file_list_10000_ms save_10MB_vs_write; do
+  file_list_10000_vs_find_files file_list_10000_ms save_10MB_vs_write \
+  open_10MB_vs_settext; do
   line=$(grep -h "^$name:" "$out/pass" "$out/scan" "$out/keys" "$out/skins" "$out/startup" \
-    "$out/files" "$out/save" 2>/dev/null | tail -1 || true)
+    "$out/files" "$out/save" "$out/open" 2>/dev/null | tail -1 || true)
   if [ -z "$line" ]; then
     line="$name: missing"
     failed=1

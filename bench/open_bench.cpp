@@ -1,0 +1,160 @@
+// Under Wine: opening a 10 MB UTF-8 page from the file browser window (its double-click
+// handler: the file read, its encoding detected, its text decoded and put into the
+// editor's memo, and the memo's first paint with its colours) over the least a program
+// does to show the same file: reading it, converting it with MultiByteToWideChar and
+// setting it into a bare EDIT control of the memo's styles and size with one WM_SETTEXT,
+// then its paint. The two take turns and their medians are compared.
+//
+// Usage: open_bench.exe [rounds]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/browser_window.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "bench/large_document.h"
+#include "bench/painted.h"
+#include "bench/wall_clock.h"
+#include "platform/document_text.h"
+#include "platform/win/application.h"
+#include "platform/win/document_file.h"
+
+namespace {
+
+constexpr int kDefaultRounds = 3;
+
+// Handles messages until the window and its children have nothing left to paint.
+void PaintNow(HWND Window) {
+    RedrawWindow(Window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    while (!bench::Painted(Window)) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+std::string ReadWhole(const std::wstring& Path) {
+    HANDLE file = CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+// The baseline: the file into a bare EDIT control made as the memo is.
+class TBareEdit {
+  public:
+    explicit TBareEdit(HWND Memo) {
+        const auto style = static_cast<DWORD>(GetWindowLongW(Memo, GWL_STYLE));
+        const auto exStyle = static_cast<DWORD>(GetWindowLongW(Memo, GWL_EXSTYLE));
+        RECT bounds;
+        GetWindowRect(Memo, &bounds);
+        FWindow =
+            CreateWindowExW(exStyle, L"EDIT", L"", (style & ~WS_CHILD) | WS_POPUP, bounds.left,
+                            bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(FWindow, WM_SETFONT, SendMessageW(Memo, WM_GETFONT, 0, 0), FALSE);
+        SendMessageW(FWindow, EM_SETLIMITTEXT, 0, 0);
+        ShowWindow(FWindow, SW_SHOWNOACTIVATE);
+    }
+    ~TBareEdit() { DestroyWindow(FWindow); }
+    TBareEdit(const TBareEdit&) = delete;
+    TBareEdit& operator=(const TBareEdit&) = delete;
+
+    void Open(const std::wstring& Path) {
+        const std::string bytes = ReadWhole(Path);
+        const int size = static_cast<int>(bytes.size());
+        std::wstring text(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, text.data(),
+                            static_cast<int>(text.size()));
+        SendMessageW(FWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        InvalidateRect(FWindow, nullptr, TRUE);
+        PaintNow(FWindow);
+    }
+    HWND Window() const { return FWindow; }
+
+  private:
+    HWND FWindow = nullptr;
+};
+
+int Measure(int Rounds) {
+    std::string source;
+    const std::wstring text = bench::LargeDocument(source);
+    if (text.empty()) return 1;
+    const std::wstring file = (std::filesystem::current_path() / L"large.html").wstring();
+    const std::string bytes = EncodeDocument(text, TDocumentEncoding::Utf8, SystemCodePage()).Bytes;
+    std::ofstream(file.c_str(), std::ios::binary) << bytes;
+
+    CreateEditorWindows();
+    Form1->Show();
+    PaintNow(Form1->Handle());
+    TBareEdit bare(Form1->ColorMemo1->Handle());
+    TRzFileListBox& list = *Form2->RzFileListBox1;
+    list.SetMask(L"*.html");
+    list.UpdateFileList();
+    list.SetItemIndex(0);
+    if (list.FileName() != file) {
+        std::fprintf(stderr, "the file list does not show the page\n");
+        return 1;
+    }
+
+    std::vector<double> open;
+    std::vector<double> baseline;
+    for (int round = 0; round < Rounds; ++round) {
+        double start = bench::Now();
+        Form2->RzFileListBox1DblClick(&list);
+        PaintNow(Form1->Handle());
+        open.push_back((bench::Now() - start) * 1000);
+        start = bench::Now();
+        bare.Open(file);
+        baseline.push_back((bench::Now() - start) * 1000);
+    }
+    if (Form1->ColorMemo1->GetTextLen() != static_cast<int>(text.size()) ||
+        GetWindowTextLengthW(bare.Window()) != static_cast<int>(text.size())) {
+        std::fprintf(stderr, "a control does not hold the whole page\n");
+        return 1;
+    }
+    const double o = bench::Median(open);
+    const double b = bench::Median(baseline);
+    std::printf(
+        "Opening %.1f MB in %zu lines (%s), median of %d: the browser window %.0f ms, "
+        "WM_SETTEXT into a bare EDIT %.0f ms\n",
+        static_cast<double>(bytes.size()) / 1e6, bench::LineCount(text), source.c_str(), Rounds, o,
+        b);
+    std::printf("open_10MB_vs_settext: %.2f\n", o / b);
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : kDefaultRounds;
+    // The editor keeps its keyword file in its working folder, and the browser window lists
+    // it: a folder of its own.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        (L"velmora-open-" + std::to_wstring(GetCurrentProcessId()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    int result = 1;
+    {
+        TApplication application;
+        if (Application->Execute([&] { result = Measure(rounds); }) != 0) result = 1;
+    }
+    std::filesystem::current_path(folder.parent_path());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return result;
+}
