@@ -1,8 +1,12 @@
 #include "platform/document_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <memory>
+#include <cstring>
+#include <vector>
+
+#include "platform/overlapped_pieces.h"
 
 namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -125,29 +129,43 @@ char32_t NextCodePoint(std::wstring_view Text, std::size_t& I) {
     return unit;
 }
 
-// Most text is ASCII: taken four units at a time, it costs one test for all four.
-constexpr std::size_t kAsciiBlock = 4;
+// Most text is ASCII: taken eight units at a time, it costs one test for all eight.
+constexpr std::size_t kAsciiBlock = 8;
+
+// Writes the kAsciiBlock units at Units to Out as bytes when all are ASCII. Where a unit is
+// 16 bits (Windows), two units are read as one 32-bit word and four bytes are written as
+// one: half the steps of a unit at a time. Every unit is read before anything is written,
+// since a write through a char could change the text as far as the compiler knows.
+bool CopyAsciiBlock(const wchar_t* Units, char* Out) {
+    if constexpr (sizeof(wchar_t) == 2 && std::endian::native == std::endian::little) {
+        std::uint32_t w[4];
+        std::memcpy(w, Units, sizeof w);
+        if ((w[0] | w[1] | w[2] | w[3]) & 0xFF80FF80u) return false;
+        const std::uint32_t bytes[2] = {(w[0] & 0xFF) | ((w[0] >> 8) & 0xFF00) |
+                                            ((w[1] & 0xFF) << 16) | ((w[1] << 8) & 0xFF000000u),
+                                        (w[2] & 0xFF) | ((w[2] >> 8) & 0xFF00) |
+                                            ((w[3] & 0xFF) << 16) | ((w[3] << 8) & 0xFF000000u)};
+        std::memcpy(Out, bytes, sizeof bytes);
+    } else {
+        char32_t units[kAsciiBlock];
+        char32_t any = 0;
+        for (std::size_t k = 0; k < kAsciiBlock; ++k)
+            any |= units[k] = static_cast<char32_t>(Units[k]);
+        if (any >= 0x80) return false;
+        for (std::size_t k = 0; k < kAsciiBlock; ++k)
+            Out[k] = static_cast<char>(units[k]);
+    }
+    return true;
+}
 
 // The UTF-8 form of the text at Out, which has room for 3 bytes a unit; returns its end.
 // UTF-8 cannot hold an unpaired surrogate: it is written as U+FFFD.
 char* EncodeUtf8(std::wstring_view Text, char* Out) {
     for (std::size_t i = 0; i < Text.size();) {
-        if (Text.size() - i >= kAsciiBlock) {
-            // Each unit is loaded before any byte is stored, since a store through a char
-            // could change the text as far as the compiler knows.
-            const char32_t u0 = static_cast<char32_t>(Text[i]);
-            const char32_t u1 = static_cast<char32_t>(Text[i + 1]);
-            const char32_t u2 = static_cast<char32_t>(Text[i + 2]);
-            const char32_t u3 = static_cast<char32_t>(Text[i + 3]);
-            if ((u0 | u1 | u2 | u3) < 0x80) {
-                Out[0] = static_cast<char>(u0);
-                Out[1] = static_cast<char>(u1);
-                Out[2] = static_cast<char>(u2);
-                Out[3] = static_cast<char>(u3);
-                Out += kAsciiBlock;
-                i += kAsciiBlock;
-                continue;
-            }
+        if (Text.size() - i >= kAsciiBlock && CopyAsciiBlock(Text.data() + i, Out)) {
+            Out += kAsciiBlock;
+            i += kAsciiBlock;
+            continue;
         }
         char32_t c = NextCodePoint(Text, i);
         if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacement;
@@ -191,7 +209,8 @@ char* EncodeUtf16(std::wstring_view Text, bool BigEndian, char* Out) {
 }
 
 // Text is encoded this many units at a time. Under Wine, a file written in fewer, larger
-// pieces is flushed sooner; pieces much larger than this cost more in fresh memory.
+// pieces is flushed sooner; much larger pieces would keep the writing waiting longer for
+// the first and cost more in fresh memory.
 constexpr std::size_t kPieceUnits = 1024 * 1024;
 constexpr std::size_t kMostBytesPerUnit = 4;
 }  // namespace
@@ -239,24 +258,28 @@ TDocumentEncoding EncodeDocument(std::wstring_view Text, TDocumentEncoding Encod
     const bool bigEndian = Encoding == TDocumentEncoding::Utf16Be;
     if (Encoding == TDocumentEncoding::Utf8Bom) Write(kUtf8Bom);
     if (utf16) Write(bigEndian ? kUtf16BeBom : kUtf16LeBom);
-    // Not cleared: only the memory that the encoding writes is ever touched.
-    const auto buffer = std::make_unique_for_overwrite<char[]>(
-        (std::min(Text.size(), kPieceUnits) + lastBreak.size()) * kMostBytesPerUnit);
-    auto encode = [&](std::wstring_view Piece) {
-        char* end =
-            utf16 ? EncodeUtf16(Piece, bigEndian, buffer.get()) : EncodeUtf8(Piece, buffer.get());
-        if (end != buffer.get())
-            Write({buffer.get(), static_cast<std::size_t>(end - buffer.get())});
-    };
+    std::vector<std::wstring_view> pieces;
     while (!Text.empty()) {
         std::size_t units = std::min(Text.size(), kPieceUnits);
         // A surrogate pair stays in one piece.
         const char32_t last = static_cast<char32_t>(Text[units - 1]);
         if (units < Text.size() && last >= 0xD800 && last <= 0xDBFF) --units;
-        encode(Text.substr(0, units));
+        pieces.push_back(Text.substr(0, units));
         Text.remove_prefix(units);
     }
-    encode(lastBreak);
+    if (!lastBreak.empty()) pieces.push_back(lastBreak);
+    std::size_t longest = 0;
+    for (const std::wstring_view piece : pieces)
+        longest = std::max(longest, piece.size());
+    // Each piece is encoded while the one before is being written.
+    OverlapPieces(
+        pieces.size(), longest * kMostBytesPerUnit,
+        [&](std::size_t Index, char* Buffer) {
+            const char* end = utf16 ? EncodeUtf16(pieces[Index], bigEndian, Buffer)
+                                    : EncodeUtf8(pieces[Index], Buffer);
+            return static_cast<std::size_t>(end - Buffer);
+        },
+        Write);
     return Encoding;
 }
 
