@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 
@@ -106,6 +107,34 @@ TEST_F(DocumentFileTest, ANewDocumentIsWrittenAsUtf8WithoutMark) {
               TDocumentEncoding::Utf8);
     EXPECT_EQ(ReadBytes(L"new.html"), "<p>caf\xC3\xA9</p>\r\n");
     EXPECT_EQ(Names(), std::set<std::wstring>{L"new.html"});
+}
+
+// A large text of every kind of character, in runs of every length, written in pieces
+// across threads: the bytes are the system's own UTF-8 for it, and it reads back whole.
+TEST_F(DocumentFileTest, ALargeTextIsWrittenAsTheSystemsUtf8) {
+    const std::wstring kinds[] = {L"<p class=\"x\">",  L"\u00E9", L"\u65E5\u672C",
+                                  L"\xD83D\xDE00",     L"\r\n",   L"\t",
+                                  L"abcdefghijklmnopq"};
+    std::wstring text;
+    std::uint32_t seed = 20261222;
+    while (text.size() < 2'500'000) {
+        seed = seed * 1664525 + 1013904223;
+        const std::wstring& kind = kinds[(seed >> 16) % std::size(kinds)];
+        // Line breaks whole: a lone CR would come back as CR LF.
+        text += kind == L"\r\n" ? kind : kind.substr(0, 1 + (seed >> 8) % 17);
+        if (text.back() >= 0xD800 && text.back() <= 0xDBFF) text += L'\xDE00';
+    }
+    text += L"\r\n";
+    const int length = static_cast<int>(text.size());
+    std::string expected(
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, expected.data(),
+                        static_cast<int>(expected.size()), nullptr, nullptr);
+    EXPECT_TRUE(EncodeDocument(text, TDocumentEncoding::Utf8, SystemCodePage()).Bytes == expected);
+    WriteDocument(Path(L"large.html"), text, TDocumentEncoding::Utf8);
+    const TDocumentText read = ReadDocument(Path(L"large.html"));
+    EXPECT_EQ(read.Encoding, TDocumentEncoding::Utf8);
+    EXPECT_TRUE(read.Text == text);
 }
 
 TEST_F(DocumentFileTest, AHiddenFileStaysHidden) {
