@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win/explorer_order.h"
 #include "platform/win/os_error.h"
 
 namespace {
@@ -68,9 +69,7 @@ std::vector<std::wstring> TRzFileListBox::ReadFileNames(const std::wstring& Dire
             if (Listed(found, Mask)) names.emplace_back(found.cFileName);
         } while (FindNextFileW(search.Get(), &found));
     }
-    std::sort(names.begin(), names.end(), [](const std::wstring& A, const std::wstring& B) {
-        return StrCmpLogicalW(A.c_str(), B.c_str()) < 0;
-    });
+    SortInExplorerOrder(names);
     return names;
 }
 

@@ -1,9 +1,8 @@
 #include "platform/win/subfolders.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
-#include <algorithm>
+#include "platform/win/explorer_order.h"
 
 namespace {
 
@@ -40,14 +39,12 @@ std::vector<std::wstring> ReadSubfolders(const std::wstring& Path) {
     do {
         if (Listed(found)) names.emplace_back(found.cFileName);
     } while (FindNextFileW(search.Get(), &found));
-    std::sort(names.begin(), names.end(), [](const std::wstring& A, const std::wstring& B) {
-        return CompareFolderNames(A, B) < 0;
-    });
+    SortInExplorerOrder(names);
     return names;
 }
 
 int CompareFolderNames(const std::wstring& A, const std::wstring& B) {
-    return StrCmpLogicalW(A.c_str(), B.c_str());
+    return CompareInExplorerOrder(A, B);
 }
 
 std::wstring NameOnDisk(const std::wstring& Path) {
