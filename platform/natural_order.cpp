@@ -44,11 +44,6 @@ int CompareParts(std::wstring_view A, std::wstring_view B, const TCharOrder& Cha
     return i < A.size() ? 1 : j < B.size() ? -1 : 0;
 }
 
-// A name's row of parts, each as one number that compares as the part does: a number as
-// its value offset into 0..2^32-1, a character as 2^32 plus its rank.
-using TKey = std::vector<std::uint64_t>;
-constexpr std::uint64_t kCharacter = std::uint64_t{1} << 32;
-
 // The rank of each character of Names other than a digit in Chars' order, equal for
 // characters that tie, indexed by the character.
 std::vector<std::uint32_t> RankCharacters(const std::vector<std::wstring>& Names,
@@ -78,23 +73,26 @@ std::vector<std::uint32_t> RankCharacters(const std::vector<std::wstring>& Names
     return ranks;
 }
 
-TKey MakeKey(std::wstring_view Name, const std::vector<std::uint32_t>& Ranks) {
-    TKey key;
-    key.reserve(Name.size());
+// Appends Name's row of parts to Keys, each part as one number that compares as the part
+// does: a number as its value offset into 0..2^32-1, a character as 2^32 plus its rank.
+void AppendKey(std::wstring_view Name, const std::vector<std::uint32_t>& Ranks,
+               std::vector<std::uint64_t>& Keys) {
+    constexpr std::uint64_t kCharacter = std::uint64_t{1} << 32;
     for (std::size_t at = 0; at < Name.size();) {
         if (IsDigit(Name[at])) {
             const auto value = static_cast<std::uint32_t>(ReadNumber(Name, at));
-            key.push_back(value ^ 0x80000000u);
+            Keys.push_back(value ^ 0x80000000u);
         } else {
-            key.push_back(kCharacter | Ranks[static_cast<std::size_t>(Name[at++])]);
+            Keys.push_back(kCharacter | Ranks[static_cast<std::size_t>(Name[at++])]);
         }
     }
-    return key;
 }
 
+// A name's key, Keys[Begin..End), all keys in one buffer.
 struct TKeyedName {
-    TKey Key;
-    std::wstring Name;
+    std::size_t Begin;
+    std::size_t End;
+    std::size_t Name;
 };
 
 }  // namespace
@@ -106,16 +104,28 @@ int CompareNaturally(std::wstring_view A, std::wstring_view B, const TCharOrder&
 
 void SortNaturally(std::vector<std::wstring>& Names, const TCharOrder& Chars) {
     const std::vector<std::uint32_t> ranks = RankCharacters(Names, Chars);
+    std::size_t characters = 0;
+    for (const std::wstring& name : Names)
+        characters += name.size();
+    std::vector<std::uint64_t> keys;
+    keys.reserve(characters);
     std::vector<TKeyedName> keyed;
     keyed.reserve(Names.size());
-    for (std::wstring& name : Names) {
-        TKey key = MakeKey(name, ranks);
-        keyed.push_back({std::move(key), std::move(name)});
+    for (std::size_t k = 0; k < Names.size(); ++k) {
+        const std::size_t begin = keys.size();
+        AppendKey(Names[k], ranks, keys);
+        keyed.push_back({begin, keys.size(), k});
     }
-    std::sort(keyed.begin(), keyed.end(), [](const TKeyedName& A, const TKeyedName& B) {
-        if (const auto c = A.Key <=> B.Key; c != 0) return c < 0;
-        return A.Name < B.Name;
+    const std::uint64_t* const key = keys.data();
+    std::sort(keyed.begin(), keyed.end(), [&](const TKeyedName& A, const TKeyedName& B) {
+        const auto c = std::lexicographical_compare_three_way(key + A.Begin, key + A.End,
+                                                              key + B.Begin, key + B.End);
+        if (c != 0) return c < 0;
+        return Names[A.Name] < Names[B.Name];
     });
-    for (std::size_t k = 0; k < keyed.size(); ++k)
-        Names[k] = std::move(keyed[k].Name);
+    std::vector<std::wstring> sorted;
+    sorted.reserve(Names.size());
+    for (const TKeyedName& name : keyed)
+        sorted.push_back(std::move(Names[name.Name]));
+    Names = std::move(sorted);
 }

@@ -66,6 +66,22 @@ TEST(ExplorerOrder, ComparesTrickyNamesAsTheSystemDoes) {
     }
 }
 
+// Swedish puts ö and å after z, as the thread's locale says, not the user's.
+TEST(ExplorerOrder, FollowsTheThreadsLocale) {
+    const LCID kept = GetThreadLocale();
+    ASSERT_TRUE(SetThreadLocale(MAKELCID(MAKELANGID(LANG_SWEDISH, SUBLANG_SWEDISH), SORT_DEFAULT)));
+    std::vector<std::wstring> names = {L"\u00f6l", L"zon", L"\u00e5r", L"ost"};
+    std::vector<std::wstring> expected = names;
+    std::sort(expected.begin(), expected.end(),
+              [](const std::wstring& A, const std::wstring& B) { return Reference(A, B) < 0; });
+    SortInExplorerOrder(names);
+    const int compared = CompareInExplorerOrder(L"\u00f6", L"z");
+    SetThreadLocale(kept);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"ost", L"zon", L"\u00e5r", L"\u00f6l"}));
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(compared, 1);
+}
+
 std::vector<std::wstring> TrickyNames(int Count) {
     const std::vector<std::wstring> pieces = {L"a",
                                               L"A",
