@@ -11,12 +11,21 @@ bool IsDigit(wchar_t C) {
     return C >= L'0' && C <= L'9';
 }
 
-// The number of the digits at Text[At], At moved past them.
-std::int32_t ReadNumber(std::wstring_view Text, std::size_t& At) {
-    std::uint32_t value = 0;
-    for (; At < Text.size() && IsDigit(Text[At]); ++At)
-        value = value * 10 + static_cast<std::uint32_t>(Text[At] - L'0');
-    return static_cast<std::int32_t>(value);
+// The digits of the number at Text[At] without its leading zeros, At moved past them all.
+std::wstring_view ReadNumber(std::wstring_view Text, std::size_t& At) {
+    while (At < Text.size() && Text[At] == L'0')
+        ++At;
+    const std::size_t first = At;
+    while (At < Text.size() && IsDigit(Text[At]))
+        ++At;
+    return Text.substr(first, At - first);
+}
+
+// Numbers by value, however long: more digits make a larger number.
+int CompareNumbers(std::wstring_view A, std::wstring_view B) {
+    if (A.size() != B.size()) return A.size() < B.size() ? -1 : 1;
+    const int c = A.compare(B);
+    return (c > 0) - (c < 0);
 }
 
 int Sign(int Value) {
@@ -30,9 +39,7 @@ int CompareParts(std::wstring_view A, std::wstring_view B, const TCharOrder& Cha
         const bool digitA = IsDigit(A[i]);
         if (digitA != IsDigit(B[j])) return digitA ? -1 : 1;
         if (digitA) {
-            const std::int32_t a = ReadNumber(A, i);
-            const std::int32_t b = ReadNumber(B, j);
-            if (a != b) return a < b ? -1 : 1;
+            if (const int c = CompareNumbers(ReadNumber(A, i), ReadNumber(B, j))) return c;
         } else {
             if (A[i] != B[j]) {
                 if (const int c = Chars(A[i], B[j])) return Sign(c);
@@ -73,17 +80,26 @@ std::vector<std::uint32_t> RankCharacters(const std::vector<std::wstring>& Names
     return ranks;
 }
 
-// Appends Name's row of parts to Keys, each part as one number that compares as the part
-// does: a number as its value offset into 0..2^32-1, a character as 2^32 plus its rank.
+// Appends Name's row of parts to Keys, as numbers that compare as the parts do. A
+// character is kCharacter plus its rank. A number is its count of digits (below
+// kCharacter, so that a number comes before a character), then its digits, 18 to a part:
+// two numbers of as many digits have as many parts, which compare as the numbers do.
 void AppendKey(std::wstring_view Name, const std::vector<std::uint32_t>& Ranks,
                std::vector<std::uint64_t>& Keys) {
     constexpr std::uint64_t kCharacter = std::uint64_t{1} << 32;
+    constexpr std::size_t kDigitsAPart = 18;
     for (std::size_t at = 0; at < Name.size();) {
-        if (IsDigit(Name[at])) {
-            const auto value = static_cast<std::uint32_t>(ReadNumber(Name, at));
-            Keys.push_back(value ^ 0x80000000u);
-        } else {
+        if (!IsDigit(Name[at])) {
             Keys.push_back(kCharacter | Ranks[static_cast<std::size_t>(Name[at++])]);
+            continue;
+        }
+        const std::wstring_view digits = ReadNumber(Name, at);
+        Keys.push_back(std::min<std::uint64_t>(digits.size(), kCharacter - 1));
+        for (std::size_t first = 0; first < digits.size(); first += kDigitsAPart) {
+            std::uint64_t part = 0;
+            for (const wchar_t digit : digits.substr(first, kDigitsAPart))
+                part = part * 10 + static_cast<std::uint64_t>(digit - L'0');
+            Keys.push_back(part);
         }
     }
 }

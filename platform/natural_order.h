@@ -4,9 +4,8 @@
 // A name is read as a row of parts: each run of the digits 0-9 is one number, every other
 // character a part of its own. Two rows compare part by part, and a row that begins a
 // longer one comes first. A number comes before a character; numbers compare by value,
-// taken as the system's comparison takes them, modulo 2^32 as a signed 32-bit value
-// (4294967296 counts as 0, 2147483648 as -2147483648); characters compare by an order of
-// single characters that the caller gives. Names that this leaves equal ("a" and "A" in a
+// however many digits they have; characters compare by an order of single characters
+// that the caller gives. Names that this leaves equal ("a" and "A" in a
 // case-blind order, "01" and "1") are put in the order of their code units, so that two
 // different names never tie.
 #pragma once

@@ -44,15 +44,15 @@ TEST(NaturalOrder, ComparesNumbersByValueAndTiesByCodeUnits) {
         {L"B", L"a", 1},
         {L"A", L"a", -1},
         {L"File1", L"file2", -1},
-        // Numbers wrap at 2^32 and read as signed 32-bit values.
+        // Numbers compare by value however long they are, as time stamps in names are.
         {L"x4294967296", L"x0", 1},
-        {L"x4294967296", L"x1", -1},
-        {L"x2147483648", L"x1", -1},
-        {L"x2147483647", L"x2147483648", 1},
-        {L"x99999999999999999999", L"x1661992959", 1},
-        {L"x99999999999999999999", L"x1661992960", -1},
-        {L"x18446744073709551617", L"x1", 1},
-        {L"x18446744073709551617", L"x2", -1},
+        {L"x2147483648", L"x1", 1},
+        {L"x2147483647", L"x2147483648", -1},
+        {L"photo20261222131415", L"photo20261222131416", -1},
+        {L"x99999999999999999999", L"x100000000000000000000", -1},
+        {L"x12345678901234567890", L"x12345678901234567891", -1},
+        {L"x0012345678901234567890", L"x12345678901234567890", -1},
+        {L"x1234567890123456789012345b", L"x1234567890123456789012345a", 1},
     };
     for (const TPair& c : cases) {
         EXPECT_EQ(CompareNaturally(c.A, c.B, CaseBlind), c.Expected)
