@@ -161,29 +161,46 @@ bool CopyAsciiBlock(const wchar_t* Units, char* Out) {
 // The UTF-8 form of the text at Out, which has room for 3 bytes a unit; returns its end.
 // UTF-8 cannot hold an unpaired surrogate: it is written as U+FFFD.
 char* EncodeUtf8(std::wstring_view Text, char* Out) {
-    for (std::size_t i = 0; i < Text.size();) {
-        if (Text.size() - i >= kAsciiBlock && CopyAsciiBlock(Text.data() + i, Out)) {
+    const std::size_t size = Text.size();
+    for (std::size_t i = 0; i < size;) {
+        if (size - i >= kAsciiBlock && CopyAsciiBlock(Text.data() + i, Out)) {
             Out += kAsciiBlock;
             i += kAsciiBlock;
             continue;
         }
-        char32_t c = NextCodePoint(Text, i);
-        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacement;
-        if (c < 0x80) {
-            *Out++ = static_cast<char>(c);
-            continue;
+        // A block's worth one unit at a time, the common cases first: a run of Japanese
+        // text, say, goes by without a look at surrogates.
+        for (const std::size_t stop = std::min(size, i + kAsciiBlock); i < stop;) {
+            const char32_t unit = static_cast<char32_t>(Text[i]);
+            if (unit < 0x80) {
+                *Out++ = static_cast<char>(unit);
+                ++i;
+                continue;
+            }
+            if (unit < 0x800) {
+                Out[0] = static_cast<char>(0xC0 | (unit >> 6));
+                Out[1] = static_cast<char>(0x80 | (unit & 0x3F));
+                Out += 2;
+                ++i;
+                continue;
+            }
+            char32_t c = unit;
+            if (unit >= 0xD800 && unit <= 0xDFFF) {
+                c = NextCodePoint(Text, i);
+            } else {
+                ++i;
+            }
+            if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacement;
+            if (c < 0x10000) {
+                *Out++ = static_cast<char>(0xE0 | (c >> 12));
+            } else {
+                *Out++ = static_cast<char>(0xF0 | (c >> 18));
+                *Out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            }
+            Out[0] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            Out[1] = static_cast<char>(0x80 | (c & 0x3F));
+            Out += 2;
         }
-        if (c < 0x800) {
-            *Out++ = static_cast<char>(0xC0 | (c >> 6));
-        } else if (c < 0x10000) {
-            *Out++ = static_cast<char>(0xE0 | (c >> 12));
-            *Out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        } else {
-            *Out++ = static_cast<char>(0xF0 | (c >> 18));
-            *Out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *Out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        }
-        *Out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
     return Out;
 }
