@@ -8,6 +8,7 @@
 
 #include "platform/win/explorer_order.h"
 #include "platform/win/os_error.h"
+#include "platform/win/win_handles.h"
 
 namespace {
 
@@ -27,22 +28,6 @@ bool Listed(const WIN32_FIND_DATAW& Found, const std::wstring& Mask) {
     if (Found.dwFileAttributes & kLeftOut) return false;
     return PathMatchSpecW(Found.cFileName, Mask.empty() ? L"*.*" : Mask.c_str());
 }
-
-// A directory search, ended with FindClose.
-class TFindHandle {
-  public:
-    explicit TFindHandle(HANDLE Search) : FSearch(Search) {}
-    ~TFindHandle() {
-        if (Valid()) FindClose(FSearch);
-    }
-    TFindHandle(const TFindHandle&) = delete;
-    TFindHandle& operator=(const TFindHandle&) = delete;
-    bool Valid() const { return FSearch != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return FSearch; }
-
-  private:
-    HANDLE FSearch;
-};
 
 }  // namespace
 

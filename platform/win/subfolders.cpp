@@ -3,22 +3,9 @@
 #include <windows.h>
 
 #include "platform/win/explorer_order.h"
+#include "platform/win/win_handles.h"
 
 namespace {
-
-class TFindHandle {
-  public:
-    explicit TFindHandle(HANDLE Handle) : FHandle(Handle) {}
-    ~TFindHandle() {
-        if (FHandle != INVALID_HANDLE_VALUE) FindClose(FHandle);
-    }
-    TFindHandle(const TFindHandle&) = delete;
-    TFindHandle& operator=(const TFindHandle&) = delete;
-    HANDLE Get() const { return FHandle; }
-
-  private:
-    HANDLE FHandle;
-};
 
 bool Listed(const WIN32_FIND_DATAW& Found) {
     if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
@@ -35,7 +22,7 @@ std::vector<std::wstring> ReadSubfolders(const std::wstring& Path) {
     WIN32_FIND_DATAW found;
     const TFindHandle search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
                                               FindExSearchLimitToDirectories, nullptr, 0));
-    if (search.Get() == INVALID_HANDLE_VALUE) return names;
+    if (!search.Valid()) return names;
     do {
         if (Listed(found)) names.emplace_back(found.cFileName);
     } while (FindNextFileW(search.Get(), &found));
@@ -50,6 +37,6 @@ int CompareFolderNames(const std::wstring& A, const std::wstring& B) {
 std::wstring NameOnDisk(const std::wstring& Path) {
     WIN32_FIND_DATAW found;
     const TFindHandle search(FindFirstFileW(Path.c_str(), &found));
-    if (search.Get() == INVALID_HANDLE_VALUE) return {};
+    if (!search.Valid()) return {};
     return found.cFileName;
 }

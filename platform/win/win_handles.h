@@ -158,3 +158,20 @@ class TKernelHandle {
   private:
     HANDLE FHandle = INVALID_HANDLE_VALUE;
 };
+
+// A directory search (FindFirstFileW and its kin) ended with FindClose.
+class TFindHandle {
+  public:
+    explicit TFindHandle(HANDLE Search) : FSearch(Search) {}
+    ~TFindHandle() {
+        if (Valid()) FindClose(FSearch);
+    }
+    TFindHandle(const TFindHandle&) = delete;
+    TFindHandle& operator=(const TFindHandle&) = delete;
+
+    bool Valid() const { return FSearch != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return FSearch; }
+
+  private:
+    HANDLE FSearch;
+};
