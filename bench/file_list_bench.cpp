@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/own_folder.h"
 #include "bench/wall_clock.h"
 #include "platform/win/application.h"
 #include "platform/win/file_list_box.h"
@@ -101,17 +102,7 @@ int Measure(const std::filesystem::path& Folder, int Rounds) {
 
 int wmain(int argc, wchar_t** argv) {
     const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : kDefaultRounds;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        (L"velmora-file-list-" + std::to_wstring(GetCurrentProcessId()));
-    std::filesystem::create_directories(folder);
-    int result = 1;
-    {
-        TApplication application;
-        if (Application->Execute([&] { result = Measure(folder, rounds); }) != 0) result = 1;
-    }
-    std::filesystem::current_path(folder.parent_path());
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return result;
+    return bench::RunInOwnFolder(L"velmora-file-list-", [&](const std::filesystem::path& Folder) {
+        return Measure(Folder, rounds);
+    });
 }

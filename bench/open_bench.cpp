@@ -20,6 +20,7 @@
 #include "app/startup.h"
 #include "bench/large_document.h"
 #include "bench/painted.h"
+#include "bench/own_folder.h"
 #include "bench/wall_clock.h"
 #include "platform/document_text.h"
 #include "platform/win/application.h"
@@ -141,20 +142,6 @@ int Measure(int Rounds) {
 
 int wmain(int argc, wchar_t** argv) {
     const int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : kDefaultRounds;
-    // The editor keeps its keyword file in its working folder, and the browser window lists
-    // it: a folder of its own.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        (L"velmora-open-" + std::to_wstring(GetCurrentProcessId()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    int result = 1;
-    {
-        TApplication application;
-        if (Application->Execute([&] { result = Measure(rounds); }) != 0) result = 1;
-    }
-    std::filesystem::current_path(folder.parent_path());
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return result;
+    return bench::RunInOwnFolder(L"velmora-open-",
+                                 [&](const std::filesystem::path&) { return Measure(rounds); });
 }
