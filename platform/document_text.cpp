@@ -288,7 +288,7 @@ TDocumentEncoding EncodeDocument(std::wstring_view Text, TDocumentEncoding Encod
     std::size_t longest = 0;
     for (const std::wstring_view piece : pieces)
         longest = std::max(longest, piece.size());
-    // Each piece is encoded while the one before is being written.
+    // The pieces are encoded on two threads while those before are being written.
     OverlapPieces(
         pieces.size(), longest * kMostBytesPerUnit,
         [&](std::size_t Index, char* Buffer) {

@@ -9,41 +9,48 @@
 
 namespace {
 
-// The pieces between the two threads: the maker fills buffer Index % 2 once the piece two
-// before it has been taken.
+// Two makers, each a piece ahead: most machines have the cores, and when the taking is
+// the lighter step, as writing to a file's cache is, the making is what the taker waits for.
+constexpr std::size_t kMakers = 2;
+constexpr std::size_t kBuffers = 2 * kMakers;
+
+// The pieces between the threads: maker m makes the pieces m, m + kMakers, and so on,
+// piece I into buffer I % kBuffers once the piece kBuffers before it has been taken.
 class TPieceHandOver {
   public:
-    explicit TPieceHandOver(std::size_t Count) : FSizes(Count) {}
+    explicit TPieceHandOver(std::size_t Count) : FSizes(Count), FMade(Count, false) {}
 
-    // The maker's side; false when the taker has stopped.
+    // A maker's side; false when the taker has stopped.
     bool WaitToMake(std::size_t Index) {
         std::unique_lock lock(FMutex);
-        FChanged.wait(lock, [&] { return FStopped || Index < FTaken + 2; });
+        FChanged.wait(lock, [&] { return FStopped || Index < FTaken + kBuffers; });
         return !FStopped;
     }
     void Made(std::size_t Index, std::size_t Size) {
         {
             const std::lock_guard lock(FMutex);
             FSizes[Index] = Size;
-            FMade = Index + 1;
+            FMade[Index] = true;
         }
         FChanged.notify_all();
     }
-    void MakingFailed(std::exception_ptr Error) {
+    // The exception of the first piece that could not be made is the one raised.
+    void MakingFailed(std::size_t Index, std::exception_ptr Error) {
         {
             const std::lock_guard lock(FMutex);
-            FMakeError = Error;
-            FStopped = true;
+            if (Index < FFailedAt) {
+                FFailedAt = Index;
+                FMakeError = Error;
+            }
         }
         FChanged.notify_all();
     }
-
-    // The taker's side: the size of the piece once made. The pieces made before the maker
-    // failed are taken; then its exception is raised.
+    // The taker's side: the size of the piece once made. The pieces before the first that
+    // could not be made are taken; then its maker's exception is raised.
     std::size_t WaitToTake(std::size_t Index) {
         std::unique_lock lock(FMutex);
-        FChanged.wait(lock, [&] { return FStopped || Index < FMade; });
-        if (Index >= FMade && FMakeError) std::rethrow_exception(FMakeError);
+        FChanged.wait(lock, [&] { return FMade[Index] || FFailedAt <= Index; });
+        if (!FMade[Index]) std::rethrow_exception(FMakeError);
         return FSizes[Index];
     }
     void Taken(std::size_t Index) {
@@ -65,8 +72,9 @@ class TPieceHandOver {
     std::mutex FMutex;
     std::condition_variable FChanged;
     std::vector<std::size_t> FSizes;
-    std::size_t FMade = 0;
+    std::vector<bool> FMade;  // per piece
     std::size_t FTaken = 0;
+    std::size_t FFailedAt = static_cast<std::size_t>(-1);  // the first piece not made
     bool FStopped = false;
     std::exception_ptr FMakeError;
 };
@@ -76,31 +84,40 @@ class TPieceHandOver {
 void OverlapPieces(std::size_t Count, std::size_t BufferSize, const TMakePiece& Make,
                    const TTakePiece& Take) {
     // Not cleared: only the memory that Make writes is ever touched.
-    std::unique_ptr<char[]> buffers[2] = {std::make_unique_for_overwrite<char[]>(BufferSize),
-                                          nullptr};
     if (Count <= 1) {
-        if (Count == 1) Take({buffers[0].get(), Make(0, buffers[0].get())});
+        const auto buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
+        if (Count == 1) Take({buffer.get(), Make(0, buffer.get())});
         return;
     }
-    buffers[1] = std::make_unique_for_overwrite<char[]>(BufferSize);
+    std::unique_ptr<char[]> buffers[kBuffers];
+    for (auto& buffer : buffers)
+        buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
     TPieceHandOver handOver(Count);
-    std::thread maker([&] {
-        try {
-            for (std::size_t i = 0; i < Count && handOver.WaitToMake(i); ++i)
-                handOver.Made(i, Make(i, buffers[i % 2].get()));
-        } catch (...) {
-            handOver.MakingFailed(std::current_exception());
-        }
-    });
+    std::vector<std::thread> makers;
+    for (std::size_t m = 0; m < kMakers; ++m) {
+        makers.emplace_back([&, m] {
+            std::size_t i = m;
+            try {
+                for (; i < Count && handOver.WaitToMake(i); i += kMakers)
+                    handOver.Made(i, Make(i, buffers[i % kBuffers].get()));
+            } catch (...) {
+                handOver.MakingFailed(i, std::current_exception());
+            }
+        });
+    }
+    auto joinAll = [&] {
+        for (std::thread& maker : makers)
+            maker.join();
+    };
     try {
         for (std::size_t i = 0; i < Count; ++i) {
-            Take({buffers[i % 2].get(), handOver.WaitToTake(i)});
+            Take({buffers[i % kBuffers].get(), handOver.WaitToTake(i)});
             handOver.Taken(i);
         }
     } catch (...) {
         handOver.Stop();
-        maker.join();
+        joinAll();
         throw;
     }
-    maker.join();
+    joinAll();
 }

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -29,12 +29,12 @@ TEST(OverlapPieces, TakesEveryPieceInOrderOnTheCallingThread) {
 }
 
 TEST(OverlapPieces, AFailureOfEitherStepStopsBothAndReachesTheCaller) {
-    std::vector<std::size_t> made;
+    std::atomic<std::size_t> made = 0;
     std::string taken;
     EXPECT_THROW(OverlapPieces(
                      20, 32,
                      [&](std::size_t Index, char* Buffer) {
-                         made.push_back(Index);
+                         ++made;
                          return MakeLetters(Index, Buffer);
                      },
                      [&](std::string_view Piece) {
@@ -43,8 +43,8 @@ TEST(OverlapPieces, AFailureOfEitherStepStopsBothAndReachesTheCaller) {
                      }),
                  std::runtime_error);
     EXPECT_EQ(taken, "abb");
-    // The maker runs at most two pieces ahead of the one that failed.
-    EXPECT_LE(made.size(), 4u);
+    // The makers run at most four pieces ahead of the last one taken.
+    EXPECT_LE(made.load(), 6u);
 
     taken.clear();
     EXPECT_THROW(OverlapPieces(
