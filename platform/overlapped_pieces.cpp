@@ -94,21 +94,29 @@ void OverlapPieces(std::size_t Count, std::size_t BufferSize, const TMakePiece& 
         buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
     TPieceHandOver handOver(Count);
     std::vector<std::thread> makers;
-    for (std::size_t m = 0; m < kMakers; ++m) {
-        makers.emplace_back([&, m] {
-            std::size_t i = m;
-            try {
-                for (; i < Count && handOver.WaitToMake(i); i += kMakers)
-                    handOver.Made(i, Make(i, buffers[i % kBuffers].get()));
-            } catch (...) {
-                handOver.MakingFailed(i, std::current_exception());
-            }
-        });
-    }
     auto joinAll = [&] {
         for (std::thread& maker : makers)
             maker.join();
     };
+    try {
+        makers.reserve(kMakers);
+        for (std::size_t m = 0; m < kMakers; ++m) {
+            makers.emplace_back([&, m] {
+                std::size_t i = m;
+                try {
+                    for (; i < Count && handOver.WaitToMake(i); i += kMakers)
+                        handOver.Made(i, Make(i, buffers[i % kBuffers].get()));
+                } catch (...) {
+                    handOver.MakingFailed(i, std::current_exception());
+                }
+            });
+        }
+    } catch (...) {
+        // A thread the system would not start: the one started must end before the raise.
+        handOver.Stop();
+        joinAll();
+        throw;
+    }
     try {
         for (std::size_t i = 0; i < Count; ++i) {
             Take({buffers[i % kBuffers].get(), handOver.WaitToTake(i)});
