@@ -273,8 +273,10 @@ TDocumentEncoding EncodeDocument(std::wstring_view Text, TDocumentEncoding Encod
     const bool utf16 =
         Encoding == TDocumentEncoding::Utf16Le || Encoding == TDocumentEncoding::Utf16Be;
     const bool bigEndian = Encoding == TDocumentEncoding::Utf16Be;
-    if (Encoding == TDocumentEncoding::Utf8Bom) Write(kUtf8Bom);
-    if (utf16) Write(bigEndian ? kUtf16BeBom : kUtf16LeBom);
+    const std::string_view mark = Encoding == TDocumentEncoding::Utf8Bom ? kUtf8Bom
+                                  : !utf16                               ? ""
+                                  : bigEndian                            ? kUtf16BeBom
+                                                                         : kUtf16LeBom;
     std::vector<std::wstring_view> pieces;
     while (!Text.empty()) {
         std::size_t units = std::min(Text.size(), kPieceUnits);
@@ -288,13 +290,20 @@ TDocumentEncoding EncodeDocument(std::wstring_view Text, TDocumentEncoding Encod
     std::size_t longest = 0;
     for (const std::wstring_view piece : pieces)
         longest = std::max(longest, piece.size());
-    // The pieces are encoded on two threads while those before are being written.
+    if (pieces.empty()) {
+        if (!mark.empty()) Write(mark);
+        return Encoding;
+    }
+    // The pieces are encoded on two threads while those before are being written; the
+    // mark comes with the first, so that nothing is written before the encoding is under
+    // way.
     OverlapPieces(
-        pieces.size(), longest * kMostBytesPerUnit,
+        pieces.size(), longest * kMostBytesPerUnit + mark.size(),
         [&](std::size_t Index, char* Buffer) {
-            const char* end = utf16 ? EncodeUtf16(pieces[Index], bigEndian, Buffer)
-                                    : EncodeUtf8(pieces[Index], Buffer);
-            return static_cast<std::size_t>(end - Buffer);
+            char* out = Index == 0 ? std::copy(mark.begin(), mark.end(), Buffer) : Buffer;
+            out =
+                utf16 ? EncodeUtf16(pieces[Index], bigEndian, out) : EncodeUtf8(pieces[Index], out);
+            return static_cast<std::size_t>(out - Buffer);
         },
         Write);
     return Encoding;

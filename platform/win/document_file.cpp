@@ -62,6 +62,78 @@ void WriteAll(HANDLE File, std::string_view Bytes) {
         RaiseLastInOutError();
     if (written != Bytes.size()) throw EInOutError(InOutDiskFull);
 }
+// The file that takes the place of the one at Path: a temporary file in the same folder,
+// made when the first bytes come, so that a large text is being encoded while the files
+// are opened. Unless Commit gets through, the old file stays as it was and the temporary
+// is removed.
+class TReplacement {
+  public:
+    explicit TReplacement(std::wstring Path) : FPath(std::move(Path)) {}
+
+    void Write(std::string_view Bytes) {
+        Open();
+        WriteAll(FFile.Get(), Bytes);
+    }
+
+    // Flushes the file and puts it in the old one's place in one step.
+    void Commit() {
+        Open();  // an empty text has written nothing
+        if (!FlushFileBuffers(FFile.Get())) RaiseLastInOutError();
+        if (!FFile.Close()) RaiseLastInOutError();
+        if (FAttributes && !SetFileAttributesW(FTemporaryName.c_str(), FAttributes))
+            RaiseLastInOutError();
+        if (!MoveFileExW(FTemporaryName.c_str(), FPath.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            RaiseLastInOutError();
+        }
+        FTemporary->Keep();
+        if (FNewTarget) FNewTarget->Keep();
+    }
+
+  private:
+    void Open() {
+        if (FTemporary) return;
+        // Opening the target for writing, as the run-time's Rewrite would, gives the
+        // system's own error for a folder, a missing folder, a bad name or a file held
+        // open. The move cannot be trusted with these: under Wine it replaces a read-only
+        // file, and it fails without an error code for some bad names.
+        {
+            TKernelHandle target(CreateFileW(FPath.c_str(), GENERIC_WRITE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!target.Valid()) RaiseLastInOutError();
+            if (GetLastError() != ERROR_ALREADY_EXISTS) FNewTarget.emplace(FPath);
+            // Wine lets a user who may write the Unix file (root always may) open a
+            // read-only one for writing; Windows refuses.
+            BY_HANDLE_FILE_INFORMATION info;
+            if (!GetFileInformationByHandle(target.Get(), &info)) RaiseLastInOutError();
+            if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+                throw EInOutError(ERROR_ACCESS_DENIED);
+            // The file put in the old one's place takes over its hidden and system marks.
+            FAttributes = info.dwFileAttributes &
+                          (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+        }
+        wchar_t temporary[MAX_PATH];
+        const std::wstring folder = ExtractFilePath(FPath);
+        if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"vlm", 0, temporary))
+            RaiseLastInOutError();
+        FTemporaryName = temporary;
+        FTemporary.emplace(FTemporaryName);
+        FFile = TKernelHandle(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!FFile.Valid()) RaiseLastInOutError();
+    }
+
+    std::wstring FPath;
+    DWORD FAttributes = 0;
+    // Removed on the way out unless kept; declared before the file, which is closed first.
+    std::optional<TFileToRemove> FNewTarget;
+    std::wstring FTemporaryName;
+    std::optional<TFileToRemove> FTemporary;
+    TKernelHandle FFile;
+};
+
 }  // namespace
 
 const TCodePage& SystemCodePage() {
@@ -96,49 +168,10 @@ TDocumentText ReadDocument(const std::wstring& Path) {
 
 TDocumentEncoding WriteDocument(const std::wstring& Path, std::wstring_view Text,
                                 TDocumentEncoding Encoding) {
-    // Opening the target for writing, as the run-time's Rewrite would, gives the system's
-    // own error for a folder, a missing folder, a bad name or a file held open. The move
-    // below cannot be trusted with these: under Wine it replaces a read-only file, and it
-    // fails without an error code for some bad names.
-    std::optional<TFileToRemove> newTarget;
-    DWORD attributes;
-    {
-        TKernelHandle target(CreateFileW(Path.c_str(), GENERIC_WRITE,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!target.Valid()) RaiseLastInOutError();
-        if (GetLastError() != ERROR_ALREADY_EXISTS) newTarget.emplace(Path);
-        // Wine lets a user who may write the Unix file (root always may) open a read-only
-        // one for writing; Windows refuses.
-        BY_HANDLE_FILE_INFORMATION info;
-        if (!GetFileInformationByHandle(target.Get(), &info)) RaiseLastInOutError();
-        if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) throw EInOutError(ERROR_ACCESS_DENIED);
-        // The file put in the old one's place takes over its hidden and system marks.
-        attributes =
-            info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-    }
-
-    wchar_t temporary[MAX_PATH];
-    const std::wstring folder = ExtractFilePath(Path);
-    if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"vlm", 0, temporary)) {
-        RaiseLastInOutError();
-    }
-    TFileToRemove temporaryFile{temporary};
-    TDocumentEncoding written;
-    {
-        TKernelHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.Valid()) RaiseLastInOutError();
-        written = EncodeDocument(Text, Encoding, SystemCodePage(),
-                                 [&](std::string_view Bytes) { WriteAll(file.Get(), Bytes); });
-        if (!FlushFileBuffers(file.Get())) RaiseLastInOutError();
-        if (!file.Close()) RaiseLastInOutError();
-    }
-    if (attributes && !SetFileAttributesW(temporary, attributes)) RaiseLastInOutError();
-    if (!MoveFileExW(temporary, Path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        RaiseLastInOutError();
-    temporaryFile.Keep();
-    if (newTarget) newTarget->Keep();
+    TReplacement replacement(Path);
+    const TDocumentEncoding written =
+        EncodeDocument(Text, Encoding, SystemCodePage(),
+                       [&](std::string_view Bytes) { replacement.Write(Bytes); });
+    replacement.Commit();
     return written;
 }
