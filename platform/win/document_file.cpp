@@ -62,6 +62,7 @@ void WriteAll(HANDLE File, std::string_view Bytes) {
         RaiseLastInOutError();
     if (written != Bytes.size()) throw EInOutError(InOutDiskFull);
 }
+
 // The file that takes the place of the one at Path: a temporary file in the same folder,
 // made when the first bytes come, so that a large text is being encoded while the files
 // are opened. Unless Commit gets through, the old file stays as it was and the temporary
