@@ -24,6 +24,7 @@
 
 #include "bench/wall_clock.h"
 #include "bench/bench_document.h"
+#include "bench/corpus_beside_build.h"
 #include "controls/colmemo/win/color_memo.h"
 #include "platform/win/application.h"
 #include "platform/win/forms.h"
@@ -34,14 +35,6 @@ constexpr int kWarmUps = 3;
 constexpr int kRounds = 41;
 constexpr int kWidth = 577;  // the editor's memo
 constexpr int kHeight = 301;
-
-std::filesystem::path CorpusBesideTheBuild() {
-    wchar_t exe[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    // <root>/build/windows/keystroke_bench.exe; the corpus is <root>/../shared/corpus.
-    return std::filesystem::path(std::wstring(exe, length)).parent_path() / ".." / ".." / ".." /
-           "shared" / "corpus";
-}
 
 // Shift as the keyboard leaves it in the thread's key state, which GetKeyState reads.
 void SetShiftState(bool Down) {
@@ -297,7 +290,7 @@ class TPassBench {
 int wmain(int argc, wchar_t** argv) {
     bench::TBenchPage page;
     const std::filesystem::path where = argc > 1 ? std::filesystem::path(argv[1]) : "";
-    if (!bench::LoadBenchPage(where, CorpusBesideTheBuild(), page)) return 1;
+    if (!bench::LoadBenchPage(where, bench::CorpusBesideTheBuild(), page)) return 1;
 
     TApplication application;
     TBench bench;

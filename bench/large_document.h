@@ -7,26 +7,16 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "bench/bench_document.h"
+#include "bench/corpus_beside_build.h"
 
 namespace bench {
 
 inline constexpr const char* LargePageName = "jlreq_index.html";
 inline constexpr std::size_t LargeDocumentBytes = 10'000'000;
-
-// $VELMORA_CORPUS when set (a Windows path), else the corpus beside the repository.
-inline std::filesystem::path CorpusBesideTheBuild() {
-    if (const char* overridden = std::getenv("VELMORA_CORPUS")) return overridden;
-    wchar_t exe[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    // <root>/build/windows/<bench>.exe; the corpus is <root>/../shared/corpus.
-    return std::filesystem::path(std::wstring(exe, length)).parent_path() / ".." / ".." / ".." /
-           "shared" / "corpus";
-}
 
 inline std::size_t Utf8Size(const std::wstring& Text) {
     return static_cast<std::size_t>(WideCharToMultiByte(

@@ -61,6 +61,19 @@ std::wstring ItemText(HWND Tree, HTREEITEM Item) {
     return text;
 }
 
+// A folder's node, its subfolders unread: it has a button until they are.
+HTREEITEM InsertFolder(HWND Tree, HTREEITEM Parent, HTREEITEM After, const std::wstring& Name) {
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = Parent;
+    insert.hInsertAfter = After;
+    insert.item.mask = TVIF_TEXT | TVIF_CHILDREN | TVIF_PARAM;
+    insert.item.pszText = const_cast<wchar_t*>(Name.c_str());
+    insert.item.cChildren = 1;
+    insert.item.lParam = kUnread;
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(Tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
 }  // namespace
 
 void TSelectionPen::SetColor(TColor Value) {
@@ -171,16 +184,8 @@ void TRzDirectoryTree::ReadChildren(HTREEITEM Node) {
     item.mask = TVIF_PARAM | TVIF_CHILDREN;
     item.cChildren = names.empty() ? 0 : 1;
     SendMessageW(window, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    for (const std::wstring& name : names) {
-        TVINSERTSTRUCTW insert{};
-        insert.hParent = Node;
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_CHILDREN | TVIF_PARAM;
-        insert.item.pszText = const_cast<wchar_t*>(name.c_str());
-        insert.item.cChildren = 1;
-        insert.item.lParam = kUnread;
-        SendMessageW(window, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert));
-    }
+    for (const std::wstring& name : names)
+        InsertFolder(window, Node, TVI_LAST, name);
 }
 
 HTREEITEM TRzDirectoryTree::FindOrAddChild(HTREEITEM Parent, const std::wstring& Name) {
@@ -200,15 +205,7 @@ HTREEITEM TRzDirectoryTree::FindOrAddChild(HTREEITEM Parent, const std::wstring&
         item.cChildren = 1;
         SendMessageW(window, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
-    TVINSERTSTRUCTW insert{};
-    insert.hParent = Parent;
-    insert.hInsertAfter = after;
-    insert.item.mask = TVIF_TEXT | TVIF_CHILDREN | TVIF_PARAM;
-    insert.item.pszText = const_cast<wchar_t*>(Name.c_str());
-    insert.item.cChildren = 1;
-    insert.item.lParam = kUnread;
-    return reinterpret_cast<HTREEITEM>(
-        SendMessageW(window, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    return InsertFolder(window, Parent, after, Name);
 }
 
 void TRzDirectoryTree::SetFileList(TRzFileListBox* Value) {

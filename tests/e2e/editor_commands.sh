@@ -21,26 +21,8 @@ EOF
 chmod +x "$scratch/xdg-open"
 export PATH=$scratch:$PATH
 
-# Runs a command until it succeeds, for at most $1 seconds.
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
-}
-
 gone() {
   ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
-}
-
-inode() {
-  stat -c %i "$1" 2>/dev/null || echo none
-}
-
-inode_differs() {  # $1 file, $2 its old inode: a save puts a new file in the old one's place
-  [ "$(inode "$1")" != "$2" ]
 }
 
 # The toolbar, as the main window lays it out: Panel1 at (17, 110), the toolbar panel at

@@ -60,6 +60,25 @@ find_main_window() {
   frame_y=$(( h - 491 - frame_x ))
 }
 
+# Runs a command until it succeeds, for at most $1 seconds.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
+# A file's inode number, or "none": a save puts a new file in the old one's place.
+inode() {
+  stat -c %i "$1" 2>/dev/null || echo none
+}
+
+inode_differs() {  # $1 file, $2 its old inode
+  [ "$(inode "$1")" != "$2" ]
+}
+
 stop_program() {
   wineserver -k >/dev/null 2>&1 || true
 }

@@ -12,24 +12,6 @@ work=$(mktemp -d)
 scratch=$(mktemp -d)
 trap 'stop_program; rm -rf "$work" "$scratch"' EXIT
 
-# Runs a command until it succeeds, for at most $1 seconds.
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
-}
-
-inode() {
-  stat -c %i "$1" 2>/dev/null || echo none
-}
-
-inode_differs() {  # $1 file, $2 its old inode: a save puts a new file in the old one's place
-  [ "$(inode "$1")" != "$2" ]
-}
-
 # The pages, taken from the corpus when it is there: one with CR LF line ends and a lone
 # LF, one in UTF-16 with its mark and no line end after its last line, an .htm page in
 # Latin-1; besides them a Java and a JavaScript file, which no HTML list shows. The names

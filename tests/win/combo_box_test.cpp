@@ -22,12 +22,7 @@ const TTexts kFileTypes{L"HTML Files(*.html)", L"HTM Files (*.htm)", L"Java File
 
 class ComboBox : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        form = std::make_unique<TForm>(Application);
-        form->SetClientSize(400, 300);
-        form->Show();
-        PumpMessages();
-    }
+    static void SetUpTestSuite() { form = ShownForm(); }
     static void TearDownTestSuite() { form.reset(); }
 
     // The browser window's combo: five file types, the first one's text, none selected.

@@ -33,12 +33,7 @@ std::wstring CurrentDirectory() {
 
 class FileListBox : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        form = std::make_unique<TForm>(Application);
-        form->SetClientSize(400, 300);
-        form->Show();
-        PumpMessages();
-    }
+    static void SetUpTestSuite() { form = ShownForm(); }
     static void TearDownTestSuite() { form.reset(); }
 
     // A list on the form, showing the test's folder.

@@ -118,12 +118,7 @@ class TScrollBar : public TWinControl {
 
 class Notifications : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        form = std::make_unique<TForm>(Application);
-        form->SetClientSize(400, 300);
-        form->Show();
-        PumpMessages();
-    }
+    static void SetUpTestSuite() { form = ShownForm(); }
     static void TearDownTestSuite() { form.reset(); }
 
     static inline std::unique_ptr<TForm> form;

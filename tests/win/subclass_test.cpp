@@ -126,12 +126,7 @@ class TForeignWindow {
 
 class LayerWindows : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        host = std::make_unique<TForm>(Application);
-        host->SetClientSize(400, 300);
-        host->Show();
-        PumpMessages();
-    }
+    static void SetUpTestSuite() { host = ShownForm(); }
     static void TearDownTestSuite() { host.reset(); }
 
     // The window answers through its control and its class, and it runs the layer's

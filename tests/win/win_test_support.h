@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win/application.h"
+#include "platform/win/forms.h"
 #include "platform/win/save_dialog.h"
 #include "platform/win/user_dialogs.h"
 
@@ -135,6 +137,15 @@ inline void PumpMessages() {
         Application->ProcessMessages();
         Sleep(10);
     }
+}
+
+// A plain 400 x 300 form on the screen, painted: the window that controls under test lie on.
+inline std::unique_ptr<TForm> ShownForm() {
+    auto form = std::make_unique<TForm>(Application);
+    form->SetClientSize(400, 300);
+    form->Show();
+    PumpMessages();
+    return form;
 }
 
 // The pixels of a rectangle of a window (its whole client area by default) as they are on
