@@ -186,10 +186,9 @@ class TColorRule : public TCollectionItem {
     // only grows.
     TKeywordMatcher FMatcher;
     std::vector<int> FNextCandidate;  // per keyword: where its next occurrence may start
-    TKeywordMatcher::TOccurrences FOccurrences;
+    TKeywordMatcher::TScratch FSweepScratch;
     std::vector<TKeywordHit> FHits;
-    std::vector<TKeywordHit> FHitsByKeyword;
-    std::vector<int> FHitStart;
+    std::vector<int> FHitStart;  // per keyword: its first slot among the keys, once counted
     // The changes of the three lists that Prepare last compiled the tables from; none while
     // the tables are not as Prepare leaves them.
     std::optional<std::array<unsigned, 3>> FPreparedFrom;

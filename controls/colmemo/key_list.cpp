@@ -6,6 +6,12 @@ TKeyDescr& TKeyDescrList::Append(int& Index) {
     return FItems[Index];
 }
 
+std::span<TKeyDescr> TKeyDescrList::TakeSlots(int& Index, int Slots) {
+    if (Index < 0 || Index > Count()) Index = Count();
+    if (Index + Slots > Count()) FItems.resize(Index + Slots, TKeyDescr{KeyEmpty, KeyEmpty, 0, 0, 0});
+    return std::span(FItems).subspan(Index, Slots);
+}
+
 void TKeyDescrList::EmptyAll() {
     for (TKeyDescr& key : FItems)
         key.KeyBeg = KeyEmpty;

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/graphics_types.h"
@@ -40,6 +41,9 @@ class TKeyDescrList {
     TKeyDescr& TakeSlot(int& Index) {
         return Index >= 0 && Index < Count() ? FItems[Index] : Append(Index);
     }
+    // The records of Slots slots from slot Index on, appended where they are missing; an
+    // Index past the end is moved to the first record appended.
+    std::span<TKeyDescr> TakeSlots(int& Index, int Slots);
     // Marks every slot empty.
     void EmptyAll();
 

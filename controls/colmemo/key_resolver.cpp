@@ -63,11 +63,10 @@ void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, std::vector<
         if (!CutToWindow(key, WindowBeg, WindowEnd, cut)) continue;
         const auto first = Map.begin() + (cut.Beg - rangeBeg);
         const auto last = Map.begin() + (cut.End - rangeBeg) + 1;
-        for (auto entry = first; entry != last; ++entry) {
-            if (entry->CharZOrder <= key.KeyZOrder) {
-                *entry = TCharColor{key.KeyColor, key.KeyZOrder, key.KeyEvent, 1};
-            }
-        }
+        const TCharColor paint{key.KeyColor, key.KeyZOrder, key.KeyEvent, 1};
+        // A select rather than a branch: whether an earlier key wins follows no pattern.
+        for (auto entry = first; entry != last; ++entry)
+            *entry = entry->CharZOrder <= key.KeyZOrder ? paint : *entry;
     }
 
     // Equal neighbours join into runs; a run is kept only when its last character is

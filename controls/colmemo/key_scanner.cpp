@@ -76,51 +76,50 @@ int TColorRule::ScanKeywords(int Index, const wchar_t* Span, int SpanStart, int 
         text = FUpperText.get();
     }
     FindKeywordHits(text, SpanLength);
+    if (FHits.empty()) return Index;
 
     // The keys go out keyword by keyword in list order, each keyword's by position: the
-    // order decides which key wins where keys of equal priority overlap.
+    // order decides which key wins where keys of equal priority overlap. Each hit goes
+    // straight to its slot, counted out by keyword.
     const int keywords = static_cast<int>(FKeyTable.size());
-    FHitStart.assign(std::size_t(keywords) + 1, 0);
-    for (const TKeywordHit& hit : FHits)
-        ++FHitStart[hit.Keyword + 1];
     for (int k = 0; k < keywords; ++k)
         FHitStart[k + 1] += FHitStart[k];
-    FHitsByKeyword.resize(FHits.size());
-    for (const TKeywordHit& hit : FHits)
-        FHitsByKeyword[FHitStart[hit.Keyword]++] = hit;
-
-    for (const TKeywordHit& hit : FHitsByKeyword) {
+    const std::span<TKeyDescr> slots = List.TakeSlots(Index, static_cast<int>(FHits.size()));
+    TKeyDescr range{INT_MAX, INT_MIN, 0, 0, 0};
+    for (const TKeywordHit& hit : FHits) {
         const TCompiledKeyword& keyword = FKeyTable[hit.Keyword];
         const auto keyLength = static_cast<std::int64_t>(keyword.Key.size());
-        PutKey(
-            List, Index,
-            TKeyDescr{ToTextIndex(SpanStart, hit.Pos),
-                      ToTextIndex(SpanStart, hit.Pos + keyLength - 1), keyword.Color, FZOrder, 1});
+        const TKeyDescr key{ToTextIndex(SpanStart, hit.Pos),
+                            ToTextIndex(SpanStart, hit.Pos + keyLength - 1), keyword.Color,
+                            FZOrder, 1};
+        slots[FHitStart[hit.Keyword]++] = key;
+        if (key.KeyBeg >= 0) {
+            range.KeyBeg = std::min(range.KeyBeg, key.KeyBeg);
+            range.KeyEnd = std::max(range.KeyEnd, key.KeyEnd);
+        }
     }
-    return Index;
+    if (FMemo != nullptr && range.KeyBeg != INT_MAX) FMemo->WidenKeyRange(range);
+    return Index + static_cast<int>(slots.size());
 }
 
 // The occurrences that a search of each keyword alone would visit: its first one, then the
 // next one at or after the end of the previous, whether or not it was taken. Those that
-// stand as whole words (or all, with PartWord) go into FHits, each keyword's in text order.
+// stand as whole words (or all, with PartWord) go into FHits, each keyword's in text order,
+// and FHitStart[k + 1] counts keyword k's.
 void TColorRule::FindKeywordHits(const wchar_t* Text, int Length) {
     FHits.clear();
     FNextCandidate.assign(FKeyTable.size(), 0);
-    FMatcher.FindAll(Text, Length, FOccurrences);
-    auto visit = [&](const TKeywordMatcher::TOccurrence& Found) {
-        const int pos = Found.Start;
-        if (pos < FNextCandidate[Found.Keyword]) return;
-        const int end = pos + static_cast<int>(FKeyTable[Found.Keyword].Key.size());
-        FNextCandidate[Found.Keyword] = end;
+    FHitStart.assign(FKeyTable.size() + 1, 0);
+    FMatcher.FindAll(Text, Length, FSweepScratch, [&](int Keyword, int Pos) {
+        if (Pos < FNextCandidate[Keyword]) return;
+        const int end = Pos + static_cast<int>(FKeyTable[Keyword].Key.size());
+        FNextCandidate[Keyword] = end;
         if (FPartWord ||
-            ((pos == 0 || !IsLetter(Text[pos - 1])) && (end == Length || !IsLetter(Text[end])))) {
-            FHits.push_back(TKeywordHit{Found.Keyword, pos});
+            ((Pos == 0 || !IsLetter(Text[Pos - 1])) && (end == Length || !IsLetter(Text[end])))) {
+            FHits.push_back(TKeywordHit{Keyword, Pos});
+            ++FHitStart[Keyword + 1];
         }
-    };
-    for (const std::vector<TKeywordMatcher::TOccurrence>& part : FOccurrences) {
-        for (const TKeywordMatcher::TOccurrence& found : part)
-            visit(found);
-    }
+    });
 }
 
 int TColorRule::ScanDrawEvent(int Index, const wchar_t* Span, int SpanStart, TKeyDescrList& List) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,46 +16,104 @@ class TKeywordMatcher {
     template <class TKeyOf>
     void Build(int Count, TKeyOf KeyOf);
 
-    struct TOccurrence {
-        int Keyword;
-        int Start;
-    };
     // The text is swept in this many parts side by side, so that the steps of one need not
     // wait for the steps of another.
     static constexpr int kSweeps = 3;
-    using TOccurrences = std::array<std::vector<TOccurrence>, kSweeps>;
+    // Where a sweep stood after a character at which some keyword ends, Offset characters
+    // from the sweep's beginning.
+    struct TEnd {
+        std::uint32_t At;
+        int Offset;
+    };
+    // The sweeps' record of where keywords end, kept by the caller to be reused.
+    using TScratch = std::array<std::vector<TEnd>, kSweeps>;
     // Every occurrence in the Length characters of Text, occurrences that overlap included:
-    // Found[p] holds those that start in part p of the text, in the order of the
-    // occurrences' last characters.
-    void FindAll(const wchar_t* Text, int Length, TOccurrences& Found) const;
+    // Visit(Keyword, Start) for each, by the parts of the text in order and within a part in
+    // the order of the occurrences' last characters.
+    template <class TVisit>
+    void FindAll(const wchar_t* Text, int Length, TScratch& Scratch, TVisit Visit) const;
 
   private:
     static constexpr int kNone = -1;
     // Entries of the table of the first states' moves; the other states search their children.
-    static constexpr int kDenseBudget = 1 << 15;
+    static constexpr int kDenseBudget = 1 << 17;
 
     // Texts shorter than this are swept in one piece.
     static constexpr int kSplitLength = 256;
 
-    // Most characters lead nowhere from the root: the first one from Pos on that leads
-    // somewhere, or End, found without each step waiting for the one before it.
-    int SkipFromRoot(const wchar_t* Text, int Pos, int End) const {
-        while (Pos < End && FDense[ClassOf(Text[Pos])] == 0)
-            ++Pos;
-        return Pos;
+    // A sweep stands at a state's place ("At"): the start of its row in FMoves for the
+    // states that have one, FDenseEnd onwards for the others.
+    std::uint32_t AtOf(int State) const {
+        return State < FDenseStates ? std::uint32_t(State) << FRowShift
+                                    : FDenseEnd + std::uint32_t(State - FDenseStates);
     }
-    // One character of a sweep: State moves on over Text[Pos], and the occurrences ending
-    // there that start before StartLimit go into Out.
-    void Step(int& State, const wchar_t* Text, int Pos, int StartLimit,
-              std::vector<TOccurrence>& Out) const;
+    int StateAt(std::uint32_t At) const {
+        return At < FDenseEnd ? static_cast<int>(At >> FRowShift)
+                              : static_cast<int>(At - FDenseEnd) + FDenseStates;
+    }
+    // A move over character C from the state at At gives twice the next state's place,
+    // plus 1 when some keyword ends there. The movers hold the tables in members of their
+    // own, so that the sweeps keep them in registers while they write their records.
+    //
+    // The mover for any set of keywords.
+    struct TMoves {
+        const TKeywordMatcher* Matcher;
+        const std::uint32_t* Dense;
+        std::uint32_t DenseEnd;
+
+        std::uint32_t operator()(std::uint32_t At, wchar_t C) const {
+            const int c = Matcher->ClassOf(C);
+            if (At < DenseEnd) [[likely]]
+                return Dense[At + c];
+            return Matcher->MoveFromSparse(Matcher->StateAt(At), c);
+        }
+    };
+    // The mover when every state has its row and every keyword character lies below 65536
+    // (always so where wchar_t has 16 bits): a move is three loads and no test.
+    struct TRowMoves {
+        const std::uint32_t* Dense;
+        const std::uint32_t* PageAt;
+        const int* PageClasses;
+
+        std::uint32_t operator()(std::uint32_t At, wchar_t C) const {
+            const auto c = static_cast<std::uint32_t>(C);
+            const int cls = PageClasses[PageAt[std::min<std::uint32_t>(c >> 8, kPages)] + (c & 255)];
+            return Dense[At + cls];
+        }
+    };
+    std::uint32_t MoveFromSparse(int State, int Class) const;
+    // One of the parts of the text swept side by side: it starts at Begin from the root,
+    // stands at Pos, ends at End at the latest and reports the occurrences that start before
+    // Limit. Ends is where it records the next end of a keyword.
+    struct TSweep {
+        int Begin = 0;
+        int Pos = 0;
+        int End = 0;
+        int Limit = 0;
+        std::uint32_t At = 0;
+        TEnd* Ends = nullptr;
+    };
+    // The three sweeps in step over the characters of the shortest part.
+    template <class TMover>
+    static void SweepInStep(TMover MoveOf, const wchar_t* Text, std::array<TSweep, 3>& Sweeps);
+    // Sweeps on to the sweep's End, or only up to its Limit once it stands at the root.
+    void SweepOn(const wchar_t* Text, TSweep& Sweep) const;
+    // Visits the occurrences ending at each of Ends that start before the sweep's Limit.
+    template <class TVisit>
+    void Report(std::span<const TEnd> Ends, const TSweep& Sweep, TVisit& Visit) const;
     // The characters of the keywords, numbered from 1 in their order; 0 for all others.
     int ClassOf(wchar_t C) const;
     // The child of State through class Class, or 0 (the root, which is nobody's child).
     int Child(int State, int Class) const;
 
-    std::array<int, 256> FByteClass{};
+    // The class of a character C below 65536 is FPageClasses[FPageAt[C >> 8] + (C & 255)];
+    // the pages without a keyword's character are one page of 0s, and so is the page after
+    // the last, FPageAt[kPages], for the characters from 65536 up.
+    static constexpr std::uint32_t kPages = 256;
+    std::array<std::uint32_t, kPages + 1> FPageAt{};
+    std::vector<int> FPageClasses;
     std::vector<wchar_t> FChars;  // the class of FChars[i] is i + 1
-    bool FWideChars = false;      // some class is a character from 256 up
+    bool FAstralChars = false;    // some keyword character lies from 65536 up
     int FClasses = 1;
     // States are numbered breadth first, so the children of state s are the states
     // FFirstChild[s] to FFirstChild[s + 1] - 1, ordered by the class leading into them.
@@ -68,20 +127,26 @@ class TKeywordMatcher {
     // links, or kNone.
     std::vector<int> FReport;
     std::vector<int> FSameKey;  // per keyword: the next keyword with the same text, or kNone
+    // The keywords ending at each state, down its report chain and through the keywords of
+    // equal text: FEnding[FEndingAt[s]] to FEnding[FEndingAt[s + 1] - 1].
+    std::vector<int> FEndingAt;
+    std::vector<int> FEnding;
     std::vector<int> FLength;   // per keyword
     int FMaxLength = 0;
-    // The move of each of the first FDenseStates states for every class, fail links
-    // followed: the shallow states, where a sweep spends most of its characters. A move is
-    // stored as twice the state it leads to, plus 1 when that state reports a keyword, so
-    // a step needs no second look-up to know that nothing ends there.
-    std::vector<int> FDense;
+    // The moves (as Move gives them) of each of the first FDenseStates states for every
+    // class, fail links followed: the shallow states, where a sweep spends most of its
+    // characters, or all states when the table fits the budget.
+    std::vector<std::uint32_t> FMoves;
     int FDenseStates = 0;
-    int FRowShift = 0;  // a row holds 1 << FRowShift entries, at least FClasses
+    bool FAllRows = false;  // every state has its row and TRowMoves may sweep
+    std::uint32_t FDenseEnd = 0;  // FDenseStates rows
+    int FRowShift = 0;            // a row holds 1 << FRowShift entries, at least FClasses
 };
 
 inline int TKeywordMatcher::ClassOf(wchar_t C) const {
-    if (static_cast<std::uint32_t>(C) < FByteClass.size()) return FByteClass[C];
-    if (!FWideChars) return 0;
+    const auto c = static_cast<std::uint32_t>(C);
+    if (c < (kPages << 8)) return FPageClasses[FPageAt[c >> 8] + (c & 255)];
+    if (!FAstralChars) return 0;
     const auto at = std::lower_bound(FChars.begin(), FChars.end(), C);
     return at != FChars.end() && *at == C ? static_cast<int>(at - FChars.begin()) + 1 : 0;
 }
@@ -110,15 +175,20 @@ void TKeywordMatcher::Build(int Count, TKeyOf KeyOf) {
     std::ranges::sort(FChars);
     FChars.erase(std::unique(FChars.begin(), FChars.end()), FChars.end());
     FClasses = static_cast<int>(FChars.size()) + 1;
-    FByteClass.fill(0);
-    FWideChars = false;
+    FPageAt.fill(0);
+    FPageClasses.assign(256, 0);
+    FAstralChars = false;
     for (std::size_t i = 0; i < FChars.size(); ++i) {
         const auto c = static_cast<std::uint32_t>(FChars[i]);
-        if (c < FByteClass.size()) {
-            FByteClass[c] = static_cast<int>(i) + 1;
-        } else {
-            FWideChars = true;
+        if (c >= (kPages << 8)) {
+            FAstralChars = true;
+            continue;
         }
+        if (FPageAt[c >> 8] == 0) {
+            FPageAt[c >> 8] = static_cast<std::uint32_t>(FPageClasses.size());
+            FPageClasses.resize(FPageClasses.size() + 256, 0);
+        }
+        FPageClasses[FPageAt[c >> 8] + (c & 255)] = static_cast<int>(i) + 1;
     }
 
     // Sorted, the keywords below a state are a range of the order: those ending there come
@@ -174,76 +244,131 @@ void TKeywordMatcher::Build(int Count, TKeyOf KeyOf) {
         }
     }
 
+    FEndingAt.assign(std::size_t(states) + 1, 0);
+    FEnding.clear();
+    for (int s = 0; s < states; ++s) {
+        FEndingAt[s] = static_cast<int>(FEnding.size());
+        for (int r = FReport[s]; r != kNone; r = FReport[FFail[r]]) {
+            for (int k = FOutput[r]; k != kNone; k = FSameKey[k])
+                FEnding.push_back(k);
+        }
+    }
+    FEndingAt[states] = static_cast<int>(FEnding.size());
+
     // A state's row is its fail state's (the root's stays all 0) with its own children.
     FRowShift = 0;
     while ((std::int64_t{1} << FRowShift) < FClasses)
         ++FRowShift;
     FDenseStates = std::clamp(kDenseBudget >> FRowShift, 1, states);
-    FDense.assign(std::size_t(FDenseStates) << FRowShift, 0);
+    FDenseEnd = std::uint32_t(FDenseStates) << FRowShift;
+    FAllRows = FDenseStates == states && !FAstralChars;
+    FMoves.assign(FDenseEnd, 0);
     for (int s = 0; s < FDenseStates; ++s) {
-        const auto row = FDense.begin() + (std::ptrdiff_t{s} << FRowShift);
-        const auto failRow = FDense.begin() + (std::ptrdiff_t{FFail[s]} << FRowShift);
-        if (s != 0) std::copy_n(failRow, FClasses, row);
+        const auto row = FMoves.begin() + AtOf(s);
+        if (s != 0) std::copy_n(FMoves.begin() + AtOf(FFail[s]), FClasses, row);
         for (int t = FFirstChild[s]; t < FFirstChild[s + 1]; ++t)
-            row[FLabel[t]] = 2 * t + (FReport[t] != kNone ? 1 : 0);
+            row[FLabel[t]] = 2 * AtOf(t) + (FReport[t] != kNone ? 1 : 0);
     }
 }
 
-inline void TKeywordMatcher::Step(int& State, const wchar_t* Text, int Pos, int StartLimit,
-                                  std::vector<TOccurrence>& Out) const {
-    const int c = ClassOf(Text[Pos]);
-    if (c == 0) {
-        State = 0;  // in no keyword
-        return;
-    }
-    int state = State;
+inline std::uint32_t TKeywordMatcher::MoveFromSparse(int State, int Class) const {
+    if (Class == 0) return 0;  // in no keyword
     int next = 0;
-    while (state >= FDenseStates && (next = Child(state, c)) == 0)
-        state = FFail[state];
-    bool reports;
-    if (state >= FDenseStates) {
-        state = next;
-        reports = FReport[state] != kNone;
-    } else {
-        const int move = FDense[(std::size_t(state) << FRowShift) + c];
-        state = move >> 1;
-        reports = (move & 1) != 0;
+    while (State >= FDenseStates && (next = Child(State, Class)) == 0)
+        State = FFail[State];
+    if (State < FDenseStates) return FMoves[AtOf(State) + Class];
+    return 2 * AtOf(next) + (FReport[next] != kNone ? 1 : 0);
+}
+
+template <class TMover>
+void TKeywordMatcher::SweepInStep(TMover MoveOf, const wchar_t* Text,
+                                  std::array<TSweep, 3>& Sweeps) {
+    // Each sweep is three locals, so that all stay in registers.
+    const wchar_t* text0 = Text + Sweeps[0].Begin;
+    const wchar_t* text1 = Text + Sweeps[1].Begin;
+    const wchar_t* text2 = Text + Sweeps[2].Begin;
+    TEnd* ends0 = Sweeps[0].Ends;
+    TEnd* ends1 = Sweeps[1].Ends;
+    TEnd* ends2 = Sweeps[2].Ends;
+    std::uint32_t at0 = 0;
+    std::uint32_t at1 = 0;
+    std::uint32_t at2 = 0;
+    auto step = [&MoveOf](std::uint32_t& At, TEnd*& Ends, wchar_t C, int Offset) {
+        const std::uint32_t move = MoveOf(At, C);
+        At = move >> 1;
+        *Ends = TEnd{At, Offset};
+        Ends += move & 1;
+    };
+    const int common = Sweeps[0].Limit - Sweeps[0].Begin;
+    for (int i = 0; i < common; ++i) {
+        step(at0, ends0, text0[i], i);
+        step(at1, ends1, text1[i], i);
+        step(at2, ends2, text2[i], i);
     }
-    State = state;
-    if (!reports) return;
-    for (int s = FReport[state]; s != kNone; s = FReport[FFail[s]]) {
-        for (int k = FOutput[s]; k != kNone; k = FSameKey[k]) {
-            const int start = Pos + 1 - FLength[k];
-            if (start < StartLimit) Out.push_back(TOccurrence{k, start});
+    Sweeps[0].At = at0;
+    Sweeps[1].At = at1;
+    Sweeps[2].At = at2;
+    Sweeps[0].Ends = ends0;
+    Sweeps[1].Ends = ends1;
+    Sweeps[2].Ends = ends2;
+    for (TSweep& sweep : Sweeps)
+        sweep.Pos += common;
+}
+
+inline void TKeywordMatcher::SweepOn(const wchar_t* Text, TSweep& Sweep) const {
+    const TMoves moveOf{this, FMoves.data(), FDenseEnd};
+    for (; Sweep.Pos < Sweep.End && (Sweep.At != 0 || Sweep.Pos < Sweep.Limit); ++Sweep.Pos) {
+        const std::uint32_t move = moveOf(Sweep.At, Text[Sweep.Pos]);
+        Sweep.At = move >> 1;
+        *Sweep.Ends = TEnd{Sweep.At, Sweep.Pos - Sweep.Begin};
+        Sweep.Ends += move & 1;
+    }
+}
+
+template <class TVisit>
+void TKeywordMatcher::Report(std::span<const TEnd> Ends, const TSweep& Sweep, TVisit& Visit) const {
+    for (const TEnd& end : Ends) {
+        const int state = StateAt(end.At);
+        const int last = Sweep.Begin + end.Offset;
+        for (int i = FEndingAt[state]; i < FEndingAt[state + 1]; ++i) {
+            const int k = FEnding[i];
+            const int start = last + 1 - FLength[k];
+            if (start < Sweep.Limit) Visit(k, start);
         }
     }
 }
 
-inline void TKeywordMatcher::FindAll(const wchar_t* Text, int Length, TOccurrences& Found) const {
-    for (std::vector<TOccurrence>& part : Found)
-        part.clear();
+template <class TVisit>
+void TKeywordMatcher::FindAll(const wchar_t* Text, int Length, TScratch& Scratch,
+                              TVisit Visit) const {
     if (FFail.size() <= 1 || Length <= 0) return;
     // Each sweep but the last goes on past its part for the occurrences that start in it.
     const int parts = Length >= kSplitLength ? kSweeps : 1;
-    std::array<int, kSweeps> pos{};
-    std::array<int, kSweeps> end{};
-    std::array<int, kSweeps> limit{};
-    std::array<int, kSweeps> state{};
-    for (int p = 0; p < kSweeps; ++p) {
-        pos[p] = p < parts ? static_cast<int>(std::int64_t{Length} * p / parts) : Length;
-        limit[p] =
+    static_assert(kSweeps == 3, "SweepInStep takes three sweeps");
+    std::array<TSweep, kSweeps> sweeps{};
+    for (int p = 0; p < parts; ++p) {
+        TSweep& sweep = sweeps[p];
+        sweep.Begin = static_cast<int>(std::int64_t{Length} * p / parts);
+        sweep.Pos = sweep.Begin;
+        sweep.Limit =
             p + 1 < parts ? static_cast<int>(std::int64_t{Length} * (p + 1) / parts) : Length;
-        end[p] = static_cast<int>(
-            std::min<std::int64_t>(Length, std::int64_t{limit[p]} + FMaxLength - 1));
-        if (p >= parts) end[p] = pos[p];
+        sweep.End = static_cast<int>(
+            std::min<std::int64_t>(Length, std::int64_t{sweep.Limit} + FMaxLength - 1));
+        std::vector<TEnd>& record = Scratch[p];
+        if (record.size() < std::size_t(sweep.End - sweep.Begin))
+            record.resize(sweep.End - sweep.Begin);
+        sweep.Ends = record.data();
     }
-    for (bool going = true; going;) {
-        going = false;
-        for (int p = 0; p < kSweeps; ++p) {
-            if (state[p] == 0) pos[p] = SkipFromRoot(Text, pos[p], end[p]);
-            if (pos[p] >= end[p]) continue;
-            Step(state[p], Text, pos[p]++, limit[p], Found[p]);
-            going = true;
+    if (parts == kSweeps) {
+        if (FAllRows) {
+            SweepInStep(TRowMoves{FMoves.data(), FPageAt.data(), FPageClasses.data()}, Text, sweeps);
+        } else {
+            SweepInStep(TMoves{this, FMoves.data(), FDenseEnd}, Text, sweeps);
         }
+    }
+    for (int p = 0; p < parts; ++p) {
+        TSweep& sweep = sweeps[p];
+        SweepOn(Text, sweep);
+        Report(std::span<const TEnd>(Scratch[p].data(), sweep.Ends), sweep, Visit);
     }
 }
