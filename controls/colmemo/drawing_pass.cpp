@@ -309,8 +309,9 @@ void TColorMemoCore::DrawRuns(const TSpan& Span) {
                 canvas.TextOut(at.X, at.Y, text);
             }
         }
-        canvas.SetFontColor(EditColor());
     }
+    // Each run sets its own colour first; the memo's comes back once, after the last.
+    canvas.SetFontColor(EditColor());
 }
 
 // A pass asked for while one runs (by an OnDraw or OnDrawKey handler, or by a change of
