@@ -8,7 +8,8 @@ TKeyDescr& TKeyDescrList::Append(int& Index) {
 
 std::span<TKeyDescr> TKeyDescrList::TakeSlots(int& Index, int Slots) {
     if (Index < 0 || Index > Count()) Index = Count();
-    if (Index + Slots > Count()) FItems.resize(Index + Slots, TKeyDescr{KeyEmpty, KeyEmpty, 0, 0, 0});
+    if (Index + Slots > Count())
+        FItems.resize(Index + Slots, TKeyDescr{KeyEmpty, KeyEmpty, 0, 0, 0});
     return std::span(FItems).subspan(Index, Slots);
 }
 

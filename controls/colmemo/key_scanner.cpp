@@ -90,8 +90,8 @@ int TColorRule::ScanKeywords(int Index, const wchar_t* Span, int SpanStart, int 
         const TCompiledKeyword& keyword = FKeyTable[hit.Keyword];
         const auto keyLength = static_cast<std::int64_t>(keyword.Key.size());
         const TKeyDescr key{ToTextIndex(SpanStart, hit.Pos),
-                            ToTextIndex(SpanStart, hit.Pos + keyLength - 1), keyword.Color,
-                            FZOrder, 1};
+                            ToTextIndex(SpanStart, hit.Pos + keyLength - 1), keyword.Color, FZOrder,
+                            1};
         slots[FHitStart[hit.Keyword]++] = key;
         if (key.KeyBeg >= 0) {
             range.KeyBeg = std::min(range.KeyBeg, key.KeyBeg);

@@ -77,7 +77,8 @@ class TKeywordMatcher {
 
         std::uint32_t operator()(std::uint32_t At, wchar_t C) const {
             const auto c = static_cast<std::uint32_t>(C);
-            const int cls = PageClasses[PageAt[std::min<std::uint32_t>(c >> 8, kPages)] + (c & 255)];
+            const int cls =
+                PageClasses[PageAt[std::min<std::uint32_t>(c >> 8, kPages)] + (c & 255)];
             return Dense[At + cls];
         }
     };
@@ -131,14 +132,14 @@ class TKeywordMatcher {
     // equal text: FEnding[FEndingAt[s]] to FEnding[FEndingAt[s + 1] - 1].
     std::vector<int> FEndingAt;
     std::vector<int> FEnding;
-    std::vector<int> FLength;   // per keyword
+    std::vector<int> FLength;  // per keyword
     int FMaxLength = 0;
     // The moves (as Move gives them) of each of the first FDenseStates states for every
     // class, fail links followed: the shallow states, where a sweep spends most of its
     // characters, or all states when the table fits the budget.
     std::vector<std::uint32_t> FMoves;
     int FDenseStates = 0;
-    bool FAllRows = false;  // every state has its row and TRowMoves may sweep
+    bool FAllRows = false;        // every state has its row and TRowMoves may sweep
     std::uint32_t FDenseEnd = 0;  // FDenseStates rows
     int FRowShift = 0;            // a row holds 1 << FRowShift entries, at least FClasses
 };
@@ -361,7 +362,8 @@ void TKeywordMatcher::FindAll(const wchar_t* Text, int Length, TScratch& Scratch
     }
     if (parts == kSweeps) {
         if (FAllRows) {
-            SweepInStep(TRowMoves{FMoves.data(), FPageAt.data(), FPageClasses.data()}, Text, sweeps);
+            SweepInStep(TRowMoves{FMoves.data(), FPageAt.data(), FPageClasses.data()}, Text,
+                        sweeps);
         } else {
             SweepInStep(TMoves{this, FMoves.data(), FDenseEnd}, Text, sweeps);
         }

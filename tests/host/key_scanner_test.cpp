@@ -192,6 +192,17 @@ TEST_F(KeyScanner, KeywordKeysCarryTheRuleAndEntrySettings) {
     EXPECT_EQ(memo.KeyRangeEnd(), 106);
 }
 
+TEST_F(KeyScanner, AnIndexPastTheListsEndWritesFromTheEnd) {
+    UseKeywords({L"if", L"else"});
+    int first = 0;
+    list.TakeSlot(first) = TKeyDescr{0, 0, clAqua, 1, 0};
+    EXPECT_EQ(rule.ScanKeys(5, L"if else", 0, 7, list), 3);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list[0].KeyColor, clAqua);
+    EXPECT_EQ(list[1].KeyBeg, 0);
+    EXPECT_EQ(list[2].KeyBeg, 3);
+}
+
 TEST_F(KeyScanner, AColourBeyondTheSlotsKeepsItsOwnColour) {
     TStringList lines;
     for (int i = 1; i <= 42; ++i) {
