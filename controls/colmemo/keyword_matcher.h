@@ -134,7 +134,7 @@ class TKeywordMatcher {
     std::vector<int> FEnding;
     std::vector<int> FLength;  // per keyword
     int FMaxLength = 0;
-    // The moves (as Move gives them) of each of the first FDenseStates states for every
+    // The moves (as the movers give them) of each of the first FDenseStates states for every
     // class, fail links followed: the shallow states, where a sweep spends most of its
     // characters, or all states when the table fits the budget.
     std::vector<std::uint32_t> FMoves;
