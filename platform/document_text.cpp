@@ -227,8 +227,10 @@ char* EncodeUtf16(std::wstring_view Text, bool BigEndian, char* Out) {
 
 // Text is encoded this many units at a time. Under Wine, a file written in fewer, larger
 // pieces is flushed sooner; much larger pieces would keep the writing waiting longer for
-// the first and cost more in fresh memory.
+// the first and cost more in fresh memory. The first piece is smaller, so that the writing
+// starts sooner.
 constexpr std::size_t kPieceUnits = 1024 * 1024;
+constexpr std::size_t kFirstPieceUnits = 128 * 1024;
 constexpr std::size_t kMostBytesPerUnit = 4;
 }  // namespace
 
@@ -279,7 +281,7 @@ TDocumentEncoding EncodeDocument(std::wstring_view Text, TDocumentEncoding Encod
                                                                          : kUtf16LeBom;
     std::vector<std::wstring_view> pieces;
     while (!Text.empty()) {
-        std::size_t units = std::min(Text.size(), kPieceUnits);
+        std::size_t units = std::min(Text.size(), pieces.empty() ? kFirstPieceUnits : kPieceUnits);
         // A surrogate pair stays in one piece.
         const char32_t last = static_cast<char32_t>(Text[units - 1]);
         if (units < Text.size() && last >= 0xD800 && last <= 0xDBFF) --units;

@@ -175,10 +175,12 @@ TEST(DocumentText, AnUnpairedSurrogateIsWrittenToUtf8AsAReplacementCharacter) {
               "b\xEF\xBF\xBD\r\n");
 }
 
-// A large text is encoded in pieces of about a million units: a surrogate pair where a
-// piece would end, and characters of every length around it, come out whole.
+// A large text is encoded in pieces, a first one of 128 K units, then of about a million
+// each: a surrogate pair where a piece would end, and characters of every length around
+// it, come out whole.
 TEST(DocumentText, ALargeTextIsEncodedWholeAcrossItsPieces) {
-    constexpr std::size_t kMillion = 1024 * 1024;
+    constexpr std::size_t kFirst = 128 * 1024;
+    constexpr std::size_t kSecond = kFirst + 1024 * 1024;
     std::wstring text;
     std::string utf8;
     const std::pair<std::wstring, std::string> pieces[] = {{L"<p>", "<p>"},
@@ -191,7 +193,7 @@ TEST(DocumentText, ALargeTextIsEncodedWholeAcrossItsPieces) {
         text += Piece.first;
         utf8 += Piece.second;
     };
-    for (const std::size_t boundary : {kMillion, 2 * kMillion}) {
+    for (const std::size_t boundary : {kFirst, kSecond}) {
         for (std::size_t k = 0; text.size() < boundary - 1; ++k) {
             const auto& piece = pieces[(k * 7 + k / 5) % std::size(pieces)];
             add(text.size() + piece.first.size() < boundary ? piece : pieces[5]);
@@ -201,8 +203,8 @@ TEST(DocumentText, ALargeTextIsEncodedWholeAcrossItsPieces) {
     }
     text += L"\r\n";
     utf8 += "\r\n";
-    ASSERT_EQ(text[kMillion - 1], L'\xD83D');
-    ASSERT_EQ(text[2 * kMillion - 1], L'\xD83D');
+    ASSERT_EQ(text[kFirst - 1], L'\xD83D');
+    ASSERT_EQ(text[kSecond - 1], L'\xD83D');
     EXPECT_EQ(EncodeDocument(text, TDocumentEncoding::Utf8, kAnsi).Bytes, utf8);
     for (const TDocumentEncoding encoding :
          {TDocumentEncoding::Utf16Le, TDocumentEncoding::Utf16Be}) {
