@@ -36,6 +36,18 @@ pixel() {
     sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
 }
 
+# For a failure's report: the windows with a name, visible or not, and the Windows
+# programs still running.
+describe_windows() {
+  local id
+  echo "windows with a name:" >&2
+  for id in $(xdotool search --name '.' 2>/dev/null); do
+    echo "  $id \"$(xdotool getwindowname "$id" 2>/dev/null)\" $(window_size "$id" 2>/dev/null)" >&2
+  done
+  echo "Windows programs running:" >&2
+  pgrep -af '\.exe' >&2 || echo "  none" >&2
+}
+
 # Waits for the editor's main window (client area 632 x 491, perhaps framed) and sets
 # main to its id and frame_x, frame_y to where its client area begins. The browser window
 # has the same caption and may show first: the wait goes on until a window of the main
@@ -45,13 +57,19 @@ find_main_window() {
   deadline=$((SECONDS + seconds))
   main=""
   while [ -z "$main" ]; do
-    ids=$(wait_for_windows "Velmora HTML - V1.1" $((deadline - SECONDS))) || return 1
+    ids=$(wait_for_windows "Velmora HTML - V1.1" $((deadline - SECONDS))) || {
+      describe_windows
+      return 1
+    }
     for id in $ids; do
       read -r w h < <(window_size "$id")
       if [ "$h" -ge 491 ] && [ "$h" -lt 560 ]; then main=$id; fi
     done
     if [ -z "$main" ]; then
-      [ "$SECONDS" -lt "$deadline" ] || return 1
+      [ "$SECONDS" -lt "$deadline" ] || {
+        describe_windows
+        return 1
+      }
       sleep 0.2
     fi
   done
@@ -79,6 +97,9 @@ inode_differs() {  # $1 file, $2 its old inode
   [ "$(inode "$1")" != "$2" ]
 }
 
+# Waits until the server is gone: a program that the next test starts would otherwise
+# meet a server on its way out.
 stop_program() {
   wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
 }
