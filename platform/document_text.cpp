@@ -296,9 +296,9 @@ TDocumentEncoding EncodeDocument(std::wstring_view Text, TDocumentEncoding Encod
         if (!mark.empty()) Write(mark);
         return Encoding;
     }
-    // The pieces are encoded on two threads while those before are being written; the
-    // mark comes with the first, so that nothing is written before the encoding is under
-    // way.
+    // The pieces are encoded on threads of their own while those before are being
+    // written; the mark comes with the first, so that nothing is written before the
+    // encoding is under way.
     OverlapPieces(
         pieces.size(), longest * kMostBytesPerUnit + mark.size(),
         [&](std::size_t Index, char* Buffer) {

@@ -21,15 +21,14 @@ std::wstring_view ReadNumber(std::wstring_view Text, std::size_t& At) {
     return Text.substr(first, At - first);
 }
 
+int Sign(int Value) {
+    return (Value > 0) - (Value < 0);
+}
+
 // Numbers by value, however long: more digits make a larger number.
 int CompareNumbers(std::wstring_view A, std::wstring_view B) {
     if (A.size() != B.size()) return A.size() < B.size() ? -1 : 1;
-    const int c = A.compare(B);
-    return (c > 0) - (c < 0);
-}
-
-int Sign(int Value) {
-    return (Value > 0) - (Value < 0);
+    return Sign(A.compare(B));
 }
 
 int CompareParts(std::wstring_view A, std::wstring_view B, const TCharOrder& Chars) {
