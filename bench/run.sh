@@ -18,7 +18,7 @@ cmake --build "$root/build/bench" -j "$jobs" --target pass_bench scan_bench >/de
 cmake -S "$root" -B "$root/build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build/windows" -j "$jobs" --target keystroke_bench skin_bench startup_bench \
-  plain_window file_list_bench save_bench open_bench >/dev/null
+  plain_window bare_windows file_list_bench save_bench open_bench >/dev/null
 
 corpus=${VELMORA_CORPUS:-$root/../shared/corpus}
 page_file=$corpus/leaflet_reference-0.7.7_crlf.html

@@ -1,8 +1,11 @@
 // Under Wine: from a process's start to its windows shown and painted. The editor's start
 // (its three windows made as the program makes them, skins and all, and shown) is held
 // against the least a Windows program does to show one plain window (plain_window.exe).
-// Each round starts both, in turns, as new processes and times each from CreateProcess to
-// its end, which comes as soon as its windows are painted; the medians are compared.
+// For scale, the same is measured of the editor's three windows made from the platform's
+// own controls alone (bare_windows.exe): no program with these windows starts sooner.
+// Each round starts all three, in turns, as new processes and times each from
+// CreateProcess to its end, which comes as soon as its windows are painted; the medians
+// are compared.
 //
 // Usage: startup_bench.exe [rounds]. Started with "editor", it is the editor's side.
 #include <windows.h>
@@ -69,6 +72,7 @@ int wmain(int argc, wchar_t** argv) {
     const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
     const std::filesystem::path self(std::wstring(exe, length));
     const std::wstring plain = (self.parent_path() / L"plain_window.exe").wstring();
+    const std::wstring bare = (self.parent_path() / L"bare_windows.exe").wstring();
     // The editor keeps its keyword file in its working folder: one of its own.
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
@@ -77,14 +81,17 @@ int wmain(int argc, wchar_t** argv) {
 
     std::vector<double> editor;
     std::vector<double> baseline;
+    std::vector<double> bareWindows;
     bool failed = false;
     for (int round = 0; round < kWarmUps + rounds && !failed; ++round) {
         const double e = TimeRun(self.wstring(), L"editor", folder.wstring());
         const double b = TimeRun(plain, L"", folder.wstring());
-        failed = e < 0 || b < 0;
+        const double w = TimeRun(bare, L"", folder.wstring());
+        failed = e < 0 || b < 0 || w < 0;
         if (round >= kWarmUps) {
             editor.push_back(e);
             baseline.push_back(b);
+            bareWindows.push_back(w);
         }
     }
     std::error_code ignored;
@@ -95,9 +102,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     const double e = bench::Median(editor);
     const double b = bench::Median(baseline);
+    const double w = bench::Median(bareWindows);
     std::printf(
-        "Start-up to windows painted (median of %d): editor %.1f ms, plain window %.1f ms\n",
-        rounds, e, b);
+        "Start-up to windows painted (median of %d): editor %.1f ms, the three windows of "
+        "bare controls %.1f ms, plain window %.1f ms\n",
+        rounds, e, w, b);
+    std::printf("The three windows of bare controls over the plain window: %.2f\n", w / b);
     std::printf("startup_vs_plain_window: %.2f\n", e / b);
     return 0;
 }
