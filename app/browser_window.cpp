@@ -4,6 +4,7 @@
 #include "platform/sysutils.h"
 #include "platform/win/document_file.h"
 #include "platform/win/user_dialogs.h"
+#include "platform/win/wait_cursor.h"
 #include "resources/resource.h"
 
 TForm2* Form2 = nullptr;
@@ -118,6 +119,8 @@ void TForm2::RzFileListBox1DblClick(TObject*) {
             if (SaveResult != L"Yes") return;
         }
     }
+    // A large text takes the edit control seconds to take in.
+    TWaitCursor waiting;
     TDocumentText document;
     try {
         document = ReadDocument(fileName);

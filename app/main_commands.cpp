@@ -12,6 +12,7 @@
 #include "platform/win/text_file.h"
 #include "platform/win/document_file.h"
 #include "platform/win/user_dialogs.h"
+#include "platform/win/wait_cursor.h"
 
 const wchar_t* const TemplateLines[12] = {
     L"<HTML>",
@@ -103,6 +104,7 @@ void TForm1::WriteCurrentDocument(const std::wstring& Path) {
     const TDocumentEncoding written = [&] {
         // The text is read where the control keeps it: copying 10 MB out would cost more
         // than encoding it.
+        const TWaitCursor waiting;
         const TEditText text(ColorMemo1->Handle());
         return WriteDocument(Path, text.Text(), CurrentEncoding);
     }();

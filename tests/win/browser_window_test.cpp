@@ -212,6 +212,24 @@ TEST_F(BrowserWindow, OpeningAnUnmodifiedDocumentAsksNothing) {
     EXPECT_EQ(GetForegroundWindow(), main->Handle());
 }
 
+// A large text keeps the edit control busy for seconds: the wait cursor shows while the
+// text goes in, and the cursor from before comes back after.
+TEST_F(BrowserWindow, TheWaitCursorShowsWhileTheTextGoesIn) {
+    WriteBytes(In(L"page.html"), "<HTML>\nline\n");
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    SetCursor(arrow);
+    HCURSOR shown = nullptr;
+    const TNotifyEvent change = Memo().OnChange;
+    Memo().OnChange = [&](TObject* Sender) {
+        shown = GetCursor();
+        change(Sender);
+    };
+    DoubleClick(L"page.html");
+    EXPECT_EQ(CurrentFileName, In(L"page.html"));
+    EXPECT_EQ(shown, LoadCursorW(nullptr, IDC_WAIT));
+    EXPECT_EQ(GetCursor(), arrow);
+}
+
 TEST_F(BrowserWindow, AModifiedDocumentIsSavedOrDroppedAsAnswered) {
     WriteBytes(In(L"page.html"), "page\r\n");
     WriteBytes(In(L"own.html"), "own\r\n");
