@@ -329,6 +329,25 @@ TEST_F(SideBySide, AnUnshapedLineGetsItsKeysWithTheFocusOnly) {
     }
 }
 
+// A line of a minified script, no key on it and too many runs to shape, shown while the
+// focus is elsewhere (as after opening it from the browser window): once the focus comes
+// the memo shows it as the plain control does after a repaint.
+TEST_F(SideBySide, AnUnshapedLineWithoutKeysShowsWhenTheFocusComes) {
+    rule->Keywords().Add(L"<P>;blue");
+    std::wstring line;
+    while (line.size() < 3000)
+        line += L"e[u]=a(n,r);";
+    Show(L"first\r\n" + line + L"\r\nlast\r\n");
+    const TWindowPixels theirs = FocusedPixels(*plain);
+    colouring->SetFocus();
+    UpdateWindow(colouring->Handle());
+    HideCaret(colouring->Handle());
+    const TComparison gained = Compare(TWindowPixels(colouring->Handle()), theirs);
+    ShowCaret(colouring->Handle());
+    EXPECT_EQ(gained.InkDiffers, 0) << "first at x " << gained.FirstDifferenceX;
+    SetFocus(form->Handle());
+}
+
 // OnDraw handlers that make the memo paint while its pass draws, or change its text:
 // afterwards the screen is as if they had not.
 TEST_F(SideBySide, HandlersThatRepaintOrChangeTheTextLeaveTheKeysRight) {

@@ -105,8 +105,7 @@ void TMemoKeyCanvas::TakeMemoFont() {
 }
 
 TColorMemo::TColorMemo(TComponent* AOwner)
-    : TMemo(AOwner),
-      FCanvas([this] { return HandleAllocated() ? Handle() : nullptr; }) {
+    : TMemo(AOwner), FCanvas([this] { return HandleAllocated() ? Handle() : nullptr; }) {
     (void)gHandCursorInstalled;
     FWin4OrLater = OsIsWin4OrLater();
     if (auto* parent = dynamic_cast<TWinControl*>(AOwner)) SetParent(parent);
@@ -190,11 +189,13 @@ LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
             return result;
         }
         // A line the control cannot shape shows only while it has the focus, and the
-        // control does not repaint it when the focus comes or goes.
+        // control does not repaint it when the focus comes or goes: a line of a minified
+        // script, with no key on it, would stay blank with the focus in the memo.
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {
             const LRESULT result = TMemo::WndProc(Msg, W, L);
-            if (FLayout.MetUnshapedLine()) InvalidateRect(Handle(), nullptr, FALSE);
+            if (FLayout.MetUnshapedLine() || FLayout.MetLongLine())
+                InvalidateRect(Handle(), nullptr, FALSE);
             return result;
         }
         case WM_VSCROLL: {
