@@ -25,6 +25,7 @@ bool IsKeyBlue(COLORREF Pixel) {
 struct TComparison {
     int InkDiffers = 0;  // pixels inked in one memo only
     int FirstDifferenceX = -1;
+    int OursOnly = 0;  // pixels inked in the colouring memo only
     int Coloured = 0;  // pixels of the colouring memo in the keys' colour
 };
 
@@ -99,6 +100,20 @@ class SideBySide : public testing::Test {
         SetFocus(form->Handle());
         return Compare(ours, theirs);
     }
+    // The plain control draws a line it cannot shape only while it has the focus; the
+    // colouring memo, focused or not, is held against it focused.
+    TComparison CompareWithFocusedPlain(bool Focused) {
+        const TWindowPixels theirs = FocusedPixels(*plain);
+        SetFocus(form->Handle());
+        if (Focused) {
+            const TWindowPixels ours = FocusedPixels(*colouring);
+            SetFocus(form->Handle());
+            return Compare(ours, theirs);
+        }
+        InvalidateRect(colouring->Handle(), nullptr, TRUE);
+        UpdateWindow(colouring->Handle());
+        return Compare(TWindowPixels(colouring->Handle()), theirs);
+    }
     TWindowPixels FocusedPixels(TMemo& Memo) {
         Memo.SetFocus();
         InvalidateRect(Memo.Handle(), nullptr, TRUE);
@@ -117,6 +132,7 @@ class SideBySide : public testing::Test {
             const bool inked = ours.At(i) != paper;
             if (inked != (theirs.At(i) != paper)) {
                 if (result.InkDiffers++ == 0) result.FirstDifferenceX = i % ours.Width();
+                result.OursOnly += inked;
             }
             result.Coloured += IsKeyBlue(ours.At(i));
         }
@@ -266,9 +282,9 @@ TEST_F(SideBySide, RightToLeftLinesStayPlainAndOthersColour) {
 }
 
 // The page's 43,561-character lines split into far more runs than Wine's control can
-// shape: without the focus it draws nothing of them, and neither may the keys; with the
-// focus it draws their text, and the keys go over it.
-TEST_F(SideBySide, LinesTheControlCannotShapeGetKeysOnlyWhereItDrawsThem) {
+// shape: it draws their text only while it has the focus. The memo shows them either
+// way, as the control does with the focus, and their keys go over them.
+TEST_F(SideBySide, LinesTheControlCannotShapeShowWithOrWithoutTheFocus) {
     SKIP_WITHOUT_CORPUS();
     rule->Keywords().Add(L"<;blue");
     const std::wstring page = CorpusText("ttml2_spec_ttml2.html");
@@ -277,14 +293,11 @@ TEST_F(SideBySide, LinesTheControlCannotShapeGetKeysOnlyWhereItDrawsThem) {
     for (int chars : {0, 3000, 20000, 38000}) {
         SendBoth(EM_LINESCROLL, -1000000, 0);
         SendBoth(EM_LINESCROLL, chars, 0);
-        RepaintBoth();
         for (bool focused : {false, true}) {
-            const TComparison seen = Compare(focused);
+            const TComparison seen = CompareWithFocusedPlain(focused);
             EXPECT_EQ(seen.InkDiffers, 0) << "scrolled by " << chars << (focused ? ", focused" : "")
                                           << ", first at x " << seen.FirstDifferenceX;
-            if (focused) {
-                EXPECT_GT(seen.Coloured, 10) << "scrolled by " << chars;
-            }
+            EXPECT_GT(seen.Coloured, 10) << "scrolled by " << chars << (focused ? ", focused" : "");
         }
     }
     SendBoth(EM_LINESCROLL, -1000000, 0);
@@ -292,16 +305,17 @@ TEST_F(SideBySide, LinesTheControlCannotShapeGetKeysOnlyWhereItDrawsThem) {
     EXPECT_GT(Compare().Coloured, 10) << "the short lines in view are coloured";
 }
 
-// A pasted line of 6,000 characters with a key every 20, too many runs to shape.
-TEST_F(SideBySide, AnUnshapedLineGetsItsKeysWithTheFocusOnly) {
+// A pasted line of 6,000 characters with a key every 20, too many runs to shape: shown
+// with its keys whether the memo has the focus or not, also as the focus comes and goes.
+TEST_F(SideBySide, AnUnshapedLineShowsWithItsKeysWithOrWithoutTheFocus) {
     rule->Keywords().Add(L"<P>;blue");
     std::wstring line;
     while (line.size() < 6000)
         line += L"<P>lorem ipsum dol ";
     Show(L"first\r\n" + line + L"\r\nlast\r\n");
-    const TComparison unfocused = Compare();
+    const TComparison unfocused = CompareWithFocusedPlain(false);
     EXPECT_EQ(unfocused.InkDiffers, 0) << "first at x " << unfocused.FirstDifferenceX;
-    EXPECT_EQ(unfocused.Coloured, 0);
+    EXPECT_GT(unfocused.Coloured, 50);
 
     // The focus coming and going repaints the memo, without being asked to.
     const TWindowPixels theirs = FocusedPixels(*plain);
@@ -313,38 +327,58 @@ TEST_F(SideBySide, AnUnshapedLineGetsItsKeysWithTheFocusOnly) {
     EXPECT_EQ(gained.InkDiffers, 0) << "focus gained, first at x " << gained.FirstDifferenceX;
     SetFocus(form->Handle());
     UpdateWindow(colouring->Handle());
-    InvalidateRect(plain->Handle(), nullptr, TRUE);
-    UpdateWindow(plain->Handle());
-    const TComparison lost =
-        Compare(TWindowPixels(colouring->Handle()), TWindowPixels(plain->Handle()));
+    const TComparison lost = Compare(TWindowPixels(colouring->Handle()), theirs);
     EXPECT_EQ(lost.InkDiffers, 0) << "focus lost, first at x " << lost.FirstDifferenceX;
+    EXPECT_GT(lost.Coloured, 50);
 
     for (int chars : {0, 2500, 5000}) {
         SendBoth(EM_LINESCROLL, -100000, 0);
         SendBoth(EM_LINESCROLL, chars, 0);
-        const TComparison focused = Compare(true);
-        EXPECT_EQ(focused.InkDiffers, 0)
-            << "scrolled by " << chars << ", first at x " << focused.FirstDifferenceX;
-        EXPECT_GT(focused.Coloured, 50) << "scrolled by " << chars;
+        for (bool focused : {false, true}) {
+            const TComparison seen = CompareWithFocusedPlain(focused);
+            EXPECT_EQ(seen.InkDiffers, 0) << "scrolled by " << chars << (focused ? ", focused" : "")
+                                          << ", first at x " << seen.FirstDifferenceX;
+            EXPECT_GT(seen.Coloured, 50) << "scrolled by " << chars;
+        }
     }
 }
 
+// Without the focus an unshaped line is drawn up to the first character whose width the
+// font does not give (a CJK one here); past it neither its text nor its keys are drawn,
+// for where they stand is not known. With the focus the control draws it all.
+TEST_F(SideBySide, AnUnshapedLineStopsAtACharacterOfUnknownWidth) {
+    rule->Keywords().Add(L"<P>;blue");
+    std::wstring line;
+    while (line.size() < 1200)
+        line += L"<P>ab;";
+    line.insert(30, L"\u65E5");
+    Show(L"first\r\n" + line + L"\r\nlast\r\n");
+    const TComparison unfocused = CompareWithFocusedPlain(false);
+    EXPECT_EQ(unfocused.OursOnly, 0) << "first at x " << unfocused.FirstDifferenceX;
+    EXPECT_GT(unfocused.InkDiffers, 0) << "the control draws past the character";
+    EXPECT_GT(unfocused.Coloured, 0) << "the keys before the character";
+    const TComparison focused = CompareWithFocusedPlain(true);
+    EXPECT_EQ(focused.InkDiffers, 0) << "first at x " << focused.FirstDifferenceX;
+}
+
 // A line of a minified script, no key on it and too many runs to shape, shown while the
-// focus is elsewhere (as after opening it from the browser window): once the focus comes
-// the memo shows it as the plain control does after a repaint.
-TEST_F(SideBySide, AnUnshapedLineWithoutKeysShowsWhenTheFocusComes) {
+// focus is elsewhere (as after opening it from the browser window), and again once the
+// focus comes: the memo shows it as the plain control does with the focus.
+TEST_F(SideBySide, AnUnshapedLineWithoutKeysShowsWithOrWithoutTheFocus) {
     rule->Keywords().Add(L"<P>;blue");
     std::wstring line;
     while (line.size() < 3000)
         line += L"e[u]=a(n,r);";
     Show(L"first\r\n" + line + L"\r\nlast\r\n");
+    const TComparison unfocused = CompareWithFocusedPlain(false);
+    EXPECT_EQ(unfocused.InkDiffers, 0) << "first at x " << unfocused.FirstDifferenceX;
     const TWindowPixels theirs = FocusedPixels(*plain);
     colouring->SetFocus();
     UpdateWindow(colouring->Handle());
     HideCaret(colouring->Handle());
     const TComparison gained = Compare(TWindowPixels(colouring->Handle()), theirs);
     ShowCaret(colouring->Handle());
-    EXPECT_EQ(gained.InkDiffers, 0) << "first at x " << gained.FirstDifferenceX;
+    EXPECT_EQ(gained.InkDiffers, 0) << "focus gained, first at x " << gained.FirstDifferenceX;
     SetFocus(form->Handle());
 }
 

@@ -441,6 +441,15 @@ void TColorMemo::EditBeginPass() {
     // before they cost a TextOut each.
     RECT clip{};
     if (GetClipBox(dc, &clip) != ERROR) FLayout.LimitDrawArea(clip);
+    // Over the control's paint, before the keys: the lines it leaves blank without the focus.
+    if (FPainting) {
+        const int saved = SaveDC(dc);
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+        SetTextColor(dc, ColorToRGB(Font().Color()));
+        SetBkMode(dc, TRANSPARENT);
+        FLayout.DrawUnshapedLines(dc);
+        RestoreDC(dc, saved);
+    }
 }
 
 void TColorMemo::EditEndPass() {

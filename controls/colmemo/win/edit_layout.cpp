@@ -304,24 +304,76 @@ TPoint TEditLayout::PlaceReply(DWORD Reply, int Line) const {
                   FFormat.top + (Line - FFirstVisibleLine) * FLineHeight};
 }
 
+bool TEditLayout::IsRightToLeft(TKnownLine& Line) const {
+    if (Line.RightToLeft < 0) Line.RightToLeft = HoldsRightToLeft(LineText(Line)) ? 1 : 0;
+    return Line.RightToLeft != 0;
+}
+
+bool TEditLayout::IsShaped(TKnownLine& Line) {
+    if (Line.Shaped < 0) {
+        const std::wstring_view chars = LineText(Line);
+        int probe = 0;
+        while (probe + 1 < kProbeColumns && probe + 1 < Line.Length && CharWidth(chars[probe]) <= 0)
+            ++probe;
+        Line.Shaped =
+            FShapedLines.Shaped(FEdit, FFont, Line.Start, chars, FLineLeft, probe) ? 1 : 0;
+    }
+    return Line.Shaped != 0;
+}
+
+int TEditLayout::PlacedLength(TKnownLine& Line) const {
+    if (Line.Placed < 0) {
+        const std::wstring_view chars = LineText(Line);
+        Line.Placed = 0;
+        while (Line.Placed < Line.Length &&
+               (chars[Line.Placed] == L'\t' || CharWidth(chars[Line.Placed]) >= 0)) {
+            ++Line.Placed;
+        }
+    }
+    return Line.Placed;
+}
+
 bool TEditLayout::DrawsInPlace(int Beg, int End) {
-    (void)End;  // a run handed here lies on one line
     const int known = KnownLineOf(Beg);
     if (known < 0) return false;
     TKnownLine& line = FLines[known];
-    const std::wstring_view chars = LineText(line);
-    if (line.RightToLeft < 0) line.RightToLeft = HoldsRightToLeft(chars) ? 1 : 0;
-    if (line.RightToLeft) return false;
-    if (line.Shaped < 0) {
-        int probe = 0;
-        while (probe + 1 < kProbeColumns && probe + 1 < line.Length && CharWidth(chars[probe]) <= 0)
-            ++probe;
-        line.Shaped =
-            FShapedLines.Shaped(FEdit, FFont, line.Start, chars, FLineLeft, probe) ? 1 : 0;
-    }
-    if (line.Shaped) return true;
+    if (IsRightToLeft(line)) return false;
+    if (IsShaped(line)) return true;
     FMetUnshapedLine = true;
-    return FMeasures && FFocused;
+    // With the focus the control draws the line's text; without it DrawUnshapedLines
+    // does, up to the first character the font cannot place.
+    return FMeasures && (FFocused || End - line.Start < PlacedLength(line));
+}
+
+void TEditLayout::DrawUnshapedLines(HDC DC) {
+    if (!Active() || !FMeasures || FFocused || FLineHeight <= 0) return;
+    for (int k = std::max(0, FFirstVisibleLine - FFirstKnownLine);
+         k < static_cast<int>(FLines.size()); ++k) {
+        TKnownLine& line = FLines[k];
+        if (line.Length < TShapedLines::kAlwaysShapedLength || IsRightToLeft(line) ||
+            IsShaped(line)) {
+            continue;
+        }
+        FMetUnshapedLine = true;
+        const std::wstring_view chars = LineText(line);
+        const int placed = PlacedLength(line);
+        // Runs between tabs, each where the tab stops put it.
+        for (int column = 0; column < placed;) {
+            int end = column;
+            while (end < placed && chars[end] != L'\t')
+                ++end;
+            if (end > column) {
+                const std::optional<TPoint> at = PosFromChar(line.Start + column);
+                if (!at) break;
+                int x = at->X;
+                const std::wstring_view part =
+                    VisiblePart(x, at->Y, chars.substr(column, end - column));
+                if (!part.empty())
+                    TextOutW(DC, x, at->Y, part.data(), static_cast<int>(part.size()));
+            }
+            column = end + 1;
+        }
+    }
 }
 
 std::wstring_view TEditLayout::VisiblePart(int& X, int Y, std::wstring_view Text) const {
