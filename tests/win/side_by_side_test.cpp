@@ -22,6 +22,14 @@ bool IsKeyBlue(COLORREF Pixel) {
     return GetBValue(Pixel) > GetRValue(Pixel) + 64 && GetBValue(Pixel) > GetGValue(Pixel) + 64;
 }
 
+// Piece repeated until the text has at least Length characters.
+std::wstring Repeated(const std::wstring& Piece, std::size_t Length) {
+    std::wstring text;
+    while (text.size() < Length)
+        text += Piece;
+    return text;
+}
+
 struct TComparison {
     int InkDiffers = 0;  // pixels inked in one memo only
     int FirstDifferenceX = -1;
@@ -305,40 +313,47 @@ TEST_F(SideBySide, LinesTheControlCannotShapeShowWithOrWithoutTheFocus) {
     EXPECT_GT(Compare().Coloured, 10) << "the short lines in view are coloured";
 }
 
-// A pasted line of 6,000 characters with a key every 20, too many runs to shape: shown
-// with its keys whether the memo has the focus or not, also as the focus comes and goes.
-TEST_F(SideBySide, AnUnshapedLineShowsWithItsKeysWithOrWithoutTheFocus) {
+// Lines too long, in too many runs, to shape: a pasted one of 6,000 characters with a key
+// every 20, and one of a minified script with none (which the memo once left blank with
+// the focus in it, as after opening it from the browser window). Each shows, with its
+// keys, whether the memo has the focus or not, also as the focus comes and goes.
+TEST_F(SideBySide, AnUnshapedLineShowsWithOrWithoutTheFocus) {
     rule->Keywords().Add(L"<P>;blue");
-    std::wstring line;
-    while (line.size() < 6000)
-        line += L"<P>lorem ipsum dol ";
-    Show(L"first\r\n" + line + L"\r\nlast\r\n");
-    const TComparison unfocused = CompareWithFocusedPlain(false);
-    EXPECT_EQ(unfocused.InkDiffers, 0) << "first at x " << unfocused.FirstDifferenceX;
-    EXPECT_GT(unfocused.Coloured, 50);
+    const struct {
+        const wchar_t* Piece;
+        std::size_t Length;
+        bool Keys;
+    } kLines[] = {{L"<P>lorem ipsum dol ", 6000, true}, {L"e[u]=a(n,r);", 3000, false}};
+    for (const auto& c : kLines) {
+        SCOPED_TRACE(c.Piece);
+        Show(L"first\r\n" + Repeated(c.Piece, c.Length) + L"\r\nlast\r\n");
+        const TComparison unfocused = CompareWithFocusedPlain(false);
+        EXPECT_EQ(unfocused.InkDiffers, 0) << "first at x " << unfocused.FirstDifferenceX;
+        EXPECT_EQ(unfocused.Coloured > 50, c.Keys);
 
-    // The focus coming and going repaints the memo, without being asked to.
-    const TWindowPixels theirs = FocusedPixels(*plain);
-    colouring->SetFocus();
-    UpdateWindow(colouring->Handle());
-    HideCaret(colouring->Handle());
-    const TComparison gained = Compare(TWindowPixels(colouring->Handle()), theirs);
-    ShowCaret(colouring->Handle());
-    EXPECT_EQ(gained.InkDiffers, 0) << "focus gained, first at x " << gained.FirstDifferenceX;
-    SetFocus(form->Handle());
-    UpdateWindow(colouring->Handle());
-    const TComparison lost = Compare(TWindowPixels(colouring->Handle()), theirs);
-    EXPECT_EQ(lost.InkDiffers, 0) << "focus lost, first at x " << lost.FirstDifferenceX;
-    EXPECT_GT(lost.Coloured, 50);
+        // The focus coming and going repaints the memo, without being asked to.
+        const TWindowPixels theirs = FocusedPixels(*plain);
+        colouring->SetFocus();
+        UpdateWindow(colouring->Handle());
+        HideCaret(colouring->Handle());
+        const TComparison gained = Compare(TWindowPixels(colouring->Handle()), theirs);
+        ShowCaret(colouring->Handle());
+        EXPECT_EQ(gained.InkDiffers, 0) << "focus gained, first at x " << gained.FirstDifferenceX;
+        SetFocus(form->Handle());
+        UpdateWindow(colouring->Handle());
+        const TComparison lost = Compare(TWindowPixels(colouring->Handle()), theirs);
+        EXPECT_EQ(lost.InkDiffers, 0) << "focus lost, first at x " << lost.FirstDifferenceX;
 
-    for (int chars : {0, 2500, 5000}) {
-        SendBoth(EM_LINESCROLL, -100000, 0);
-        SendBoth(EM_LINESCROLL, chars, 0);
-        for (bool focused : {false, true}) {
-            const TComparison seen = CompareWithFocusedPlain(focused);
-            EXPECT_EQ(seen.InkDiffers, 0) << "scrolled by " << chars << (focused ? ", focused" : "")
-                                          << ", first at x " << seen.FirstDifferenceX;
-            EXPECT_GT(seen.Coloured, 50) << "scrolled by " << chars;
+        for (int chars : {0, 1500, 2900}) {
+            SendBoth(EM_LINESCROLL, -100000, 0);
+            SendBoth(EM_LINESCROLL, chars, 0);
+            for (bool focused : {false, true}) {
+                const TComparison seen = CompareWithFocusedPlain(focused);
+                EXPECT_EQ(seen.InkDiffers, 0)
+                    << "scrolled by " << chars << (focused ? ", focused" : "") << ", first at x "
+                    << seen.FirstDifferenceX;
+                EXPECT_EQ(seen.Coloured > 50, c.Keys) << "scrolled by " << chars;
+            }
         }
     }
 }
@@ -348,9 +363,7 @@ TEST_F(SideBySide, AnUnshapedLineShowsWithItsKeysWithOrWithoutTheFocus) {
 // for where they stand is not known. With the focus the control draws it all.
 TEST_F(SideBySide, AnUnshapedLineStopsAtACharacterOfUnknownWidth) {
     rule->Keywords().Add(L"<P>;blue");
-    std::wstring line;
-    while (line.size() < 1200)
-        line += L"<P>ab;";
+    std::wstring line = Repeated(L"<P>ab;", 1200);
     line.insert(30, L"\u65E5");
     Show(L"first\r\n" + line + L"\r\nlast\r\n");
     const TComparison unfocused = CompareWithFocusedPlain(false);
@@ -359,27 +372,6 @@ TEST_F(SideBySide, AnUnshapedLineStopsAtACharacterOfUnknownWidth) {
     EXPECT_GT(unfocused.Coloured, 0) << "the keys before the character";
     const TComparison focused = CompareWithFocusedPlain(true);
     EXPECT_EQ(focused.InkDiffers, 0) << "first at x " << focused.FirstDifferenceX;
-}
-
-// A line of a minified script, no key on it and too many runs to shape, shown while the
-// focus is elsewhere (as after opening it from the browser window), and again once the
-// focus comes: the memo shows it as the plain control does with the focus.
-TEST_F(SideBySide, AnUnshapedLineWithoutKeysShowsWithOrWithoutTheFocus) {
-    rule->Keywords().Add(L"<P>;blue");
-    std::wstring line;
-    while (line.size() < 3000)
-        line += L"e[u]=a(n,r);";
-    Show(L"first\r\n" + line + L"\r\nlast\r\n");
-    const TComparison unfocused = CompareWithFocusedPlain(false);
-    EXPECT_EQ(unfocused.InkDiffers, 0) << "first at x " << unfocused.FirstDifferenceX;
-    const TWindowPixels theirs = FocusedPixels(*plain);
-    colouring->SetFocus();
-    UpdateWindow(colouring->Handle());
-    HideCaret(colouring->Handle());
-    const TComparison gained = Compare(TWindowPixels(colouring->Handle()), theirs);
-    ShowCaret(colouring->Handle());
-    EXPECT_EQ(gained.InkDiffers, 0) << "focus gained, first at x " << gained.FirstDifferenceX;
-    SetFocus(form->Handle());
 }
 
 // OnDraw handlers that make the memo paint while its pass draws, or change its text:

@@ -188,14 +188,12 @@ LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
             DrawKeys(false);
             return result;
         }
-        // A line the control cannot shape shows only while it has the focus, and the
-        // control does not repaint it when the focus comes or goes: a line of a minified
-        // script, with no key on it, would stay blank with the focus in the memo.
+        // The control draws a line it cannot shape only while it has the focus, the memo
+        // while it has not, and the control does not repaint when the focus comes or goes.
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {
             const LRESULT result = TMemo::WndProc(Msg, W, L);
-            if (FLayout.MetUnshapedLine() || FLayout.MetLongLine())
-                InvalidateRect(Handle(), nullptr, FALSE);
+            if (FLayout.MetUnshapedLine()) InvalidateRect(Handle(), nullptr, FALSE);
             return result;
         }
         case WM_VSCROLL: {

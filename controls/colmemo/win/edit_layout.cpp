@@ -69,7 +69,6 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     End();
     FEdit = Edit;
     FMetUnshapedLine = false;
-    FMetLongLine = false;
     FFocused = GetFocus() == Edit;
     const auto style = GetWindowLongPtrW(Edit, GWL_STYLE);
     FMeasures = (style & (WS_HSCROLL | ES_AUTOHSCROLL)) != 0;
@@ -126,9 +125,6 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     }
     FTextStart = static_cast<int>(start);
     FText.assign(text.substr(start, p - start));
-    FMetLongLine = std::ranges::any_of(FLines, [](const TKnownLine& Line) {
-        return Line.Length >= TShapedLines::kAlwaysShapedLength;
-    });
     FindLineLeft(text);
 }
 

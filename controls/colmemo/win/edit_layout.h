@@ -66,8 +66,6 @@ class TEditLayout {
     int LineHeight() const { return FLineHeight; }
     // The last pass met a line that the control draws only while it has the focus.
     bool MetUnshapedLine() const { return FMetUnshapedLine; }
-    // The last pass met a line long enough to be one the control may not shape.
-    bool MetLongLine() const { return FMetLongLine; }
 
   private:
     struct TKnownLine {
@@ -116,6 +114,5 @@ class TEditLayout {
 
     TShapedLines FShapedLines;
     bool FMetUnshapedLine = false;
-    bool FMetLongLine = false;
     bool FFocused = false;  // asked once a pass: each asking is a trip to the server
 };
