@@ -360,7 +360,7 @@ void TEditLayout::DrawUnshapedLines(HDC DC) {
                 ++end;
             if (end > column) {
                 const std::optional<TPoint> at = PosFromChar(line.Start + column);
-                if (!at) break;
+                if (!at || at->X >= FDrawArea.right + kDrawSlack) break;
                 int x = at->X;
                 const std::wstring_view part =
                     VisiblePart(x, at->Y, chars.substr(column, end - column));
