@@ -314,16 +314,20 @@ TEST_F(SideBySide, LinesTheControlCannotShapeShowWithOrWithoutTheFocus) {
 }
 
 // Lines too long, in too many runs, to shape: a pasted one of 6,000 characters with a key
-// every 20, and one of a minified script with none (which the memo once left blank with
-// the focus in it, as after opening it from the browser window). Each shows, with its
-// keys, whether the memo has the focus or not, also as the focus comes and goes.
+// every 20, one of a minified script with none (which the memo once left blank with the
+// focus in it, as after opening it from the browser window), and one with tabs (whose
+// stops on such a line lie apart otherwise than on a line the control shapes). Each
+// shows, with its keys, whether the memo has the focus or not, also as the focus comes
+// and goes.
 TEST_F(SideBySide, AnUnshapedLineShowsWithOrWithoutTheFocus) {
     rule->Keywords().Add(L"<P>;blue");
     const struct {
         const wchar_t* Piece;
         std::size_t Length;
         bool Keys;
-    } kLines[] = {{L"<P>lorem ipsum dol ", 6000, true}, {L"e[u]=a(n,r);", 3000, false}};
+    } kLines[] = {{L"<P>lorem ipsum dol ", 6000, true},
+                  {L"e[u]=a(n,r);", 3000, false},
+                  {L"<P>lo\trem;", 3000, true}};
     for (const auto& c : kLines) {
         SCOPED_TRACE(c.Piece);
         Show(L"first\r\n" + Repeated(c.Piece, c.Length) + L"\r\nlast\r\n");

@@ -52,6 +52,9 @@ void TEditLayout::MeasureFont() {
     SIZE size{};
     GetTextExtentPoint32W(FDC, kLetters, 52, &size);
     FTabWidth = 8 * ((size.cx / 26 + 1) / 2);
+    // A line it cannot shape it draws as text with tabs, whose stops lie eight average
+    // character widths apart as the font gives that width.
+    FUnshapedTabWidth = 8 * tm.tmAveCharWidth;
     // The control places these characters side by side at their own widths; others it
     // may draw with a linked font, so it is asked about them.
     FWidths.fill(-1);
@@ -268,10 +271,13 @@ std::optional<TPoint> TEditLayout::PosFromChar(int Index) {
         FCursorMeasured = true;
     }
     const wchar_t* chars = FText.data() + (line.Start - FTextStart);
+    const bool unshaped = line.Length >= TShapedLines::kAlwaysShapedLength &&
+                          !IsRightToLeft(FLines[known]) && !IsShaped(FLines[known]);
+    const int tabWidth = unshaped ? FUnshapedTabWidth : FTabWidth;
     while (FCursorMeasured && FCursorColumn < column) {
         const wchar_t c = chars[FCursorColumn];
         if (c == L'\t') {
-            if (FTabWidth > 0) FCursorX = (FCursorX / FTabWidth + 1) * FTabWidth;
+            if (tabWidth > 0) FCursorX = (FCursorX / tabWidth + 1) * tabWidth;
         } else if (const int width = CharWidth(c); width >= 0) {
             FCursorX += width;
         } else {

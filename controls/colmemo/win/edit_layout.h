@@ -53,7 +53,8 @@ class TEditLayout {
     bool DrawsInPlace(int Beg, int End);
     // Without the focus, draws the text of the lines in view that the control cannot
     // shape, as the control draws them with the focus: side by side at the characters'
-    // widths, tabs at its tab stops. DC has the control's font and text colour.
+    // widths, tabs eight average character widths apart. DC has the control's font and
+    // text colour.
     void DrawUnshapedLines(HDC DC);
 
     // Only this part of the formatting rectangle is drawn on in this pass (the DC's clip).
@@ -104,6 +105,7 @@ class TEditLayout {
     int FLineLeft = 0;  // client x of every line's start, scrolled sideways
     int FLineHeight = 0;
     int FTabWidth = 0;
+    int FUnshapedTabWidth = 0;
     std::array<int, 256> FWidths{};
 
     // Where the last position was worked out, so the next one on the line goes on from it.
