@@ -33,7 +33,6 @@ std::wstring Repeated(const std::wstring& Piece, std::size_t Length) {
 struct TComparison {
     int InkDiffers = 0;  // pixels inked in one memo only
     int FirstDifferenceX = -1;
-    int OursOnly = 0;  // pixels inked in the colouring memo only
     int Coloured = 0;  // pixels of the colouring memo in the keys' colour
 };
 
@@ -140,7 +139,6 @@ class SideBySide : public testing::Test {
             const bool inked = ours.At(i) != paper;
             if (inked != (theirs.At(i) != paper)) {
                 if (result.InkDiffers++ == 0) result.FirstDifferenceX = i % ours.Width();
-                result.OursOnly += inked;
             }
             result.Coloured += IsKeyBlue(ours.At(i));
         }
@@ -289,28 +287,39 @@ TEST_F(SideBySide, RightToLeftLinesStayPlainAndOthersColour) {
     EXPECT_GT(seen.Coloured, 10) << "the <div lines are coloured";
 }
 
-// The page's 43,561-character lines split into far more runs than Wine's control can
-// shape: it draws their text only while it has the focus. The memo shows them either
-// way, as the control does with the focus, and their keys go over them.
+// Pages whose long lines split into far more runs than Wine's control can shape: ttml2's
+// of 43,561 characters, and jlreq's of English and Japanese. The control draws their text
+// only while it has the focus. The memo shows them either way, as the control does with
+// the focus, and their keys go over them.
 TEST_F(SideBySide, LinesTheControlCannotShapeShowWithOrWithoutTheFocus) {
     SKIP_WITHOUT_CORPUS();
     rule->Keywords().Add(L"<;blue");
-    const std::wstring page = CorpusText("ttml2_spec_ttml2.html");
-    Show(page);
-    SendBoth(EM_LINESCROLL, 0, 352);
-    for (int chars : {0, 3000, 20000, 38000}) {
-        SendBoth(EM_LINESCROLL, -1000000, 0);
-        SendBoth(EM_LINESCROLL, chars, 0);
-        for (bool focused : {false, true}) {
-            const TComparison seen = CompareWithFocusedPlain(focused);
-            EXPECT_EQ(seen.InkDiffers, 0) << "scrolled by " << chars << (focused ? ", focused" : "")
-                                          << ", first at x " << seen.FirstDifferenceX;
-            EXPECT_GT(seen.Coloured, 10) << "scrolled by " << chars << (focused ? ", focused" : "");
+    const struct {
+        const char* Page;
+        int Line;                  // the first line in view
+        std::vector<int> Scrolls;  // in characters
+    } kPages[] = {{"ttml2_spec_ttml2.html", 352, {0, 3000, 20000, 38000}},
+                  {"jlreq_index.html", 268, {0, 400, 900}}};
+    for (const auto& page : kPages) {
+        SCOPED_TRACE(page.Page);
+        Show(CorpusText(page.Page));
+        SendBoth(EM_LINESCROLL, 0, page.Line);
+        for (int chars : page.Scrolls) {
+            SendBoth(EM_LINESCROLL, -1000000, 0);
+            SendBoth(EM_LINESCROLL, chars, 0);
+            for (bool focused : {false, true}) {
+                const TComparison seen = CompareWithFocusedPlain(focused);
+                EXPECT_EQ(seen.InkDiffers, 0)
+                    << "scrolled by " << chars << (focused ? ", focused" : "") << ", first at x "
+                    << seen.FirstDifferenceX;
+                EXPECT_GT(seen.Coloured, 10)
+                    << "scrolled by " << chars << (focused ? ", focused" : "");
+            }
         }
+        SendBoth(EM_LINESCROLL, -1000000, 0);
+        RepaintBoth();
+        EXPECT_GT(Compare().Coloured, 10) << "the short lines in view are coloured";
     }
-    SendBoth(EM_LINESCROLL, -1000000, 0);
-    RepaintBoth();
-    EXPECT_GT(Compare().Coloured, 10) << "the short lines in view are coloured";
 }
 
 // Lines too long, in too many runs, to shape: a pasted one of 6,000 characters with a key
@@ -362,20 +371,21 @@ TEST_F(SideBySide, AnUnshapedLineShowsWithOrWithoutTheFocus) {
     }
 }
 
-// Without the focus an unshaped line is drawn up to the first character whose width the
-// font does not give (a CJK one here); past it neither its text nor its keys are drawn,
-// for where they stand is not known. With the focus the control draws it all.
-TEST_F(SideBySide, AnUnshapedLineStopsAtACharacterOfUnknownWidth) {
+// An unshaped line with characters the memo's font does not have (CJK, and one beyond
+// U+FFFF): the control draws them with a linked font, and the memo places its own text
+// and the keys after them as the control does, with the focus or without.
+TEST_F(SideBySide, AnUnshapedLinePlacesCharactersFromLinkedFonts) {
     rule->Keywords().Add(L"<P>;blue");
     std::wstring line = Repeated(L"<P>ab;", 1200);
-    line.insert(30, L"\u65E5");
+    line.insert(30, L"\u65E5\u672C");
+    line.insert(70, L"\U0001F600");
     Show(L"first\r\n" + line + L"\r\nlast\r\n");
-    const TComparison unfocused = CompareWithFocusedPlain(false);
-    EXPECT_EQ(unfocused.OursOnly, 0) << "first at x " << unfocused.FirstDifferenceX;
-    EXPECT_GT(unfocused.InkDiffers, 0) << "the control draws past the character";
-    EXPECT_GT(unfocused.Coloured, 0) << "the keys before the character";
-    const TComparison focused = CompareWithFocusedPlain(true);
-    EXPECT_EQ(focused.InkDiffers, 0) << "first at x " << focused.FirstDifferenceX;
+    for (bool focused : {false, true}) {
+        const TComparison seen = CompareWithFocusedPlain(focused);
+        EXPECT_EQ(seen.InkDiffers, 0)
+            << (focused ? "focused, " : "") << "first at x " << seen.FirstDifferenceX;
+        EXPECT_GT(seen.Coloured, 50);
+    }
 }
 
 // OnDraw handlers that make the memo paint while its pass draws, or change its text:

@@ -276,15 +276,26 @@ std::optional<TPoint> TEditLayout::PosFromChar(int Index) {
     const int tabWidth = unshaped ? FUnshapedTabWidth : FTabWidth;
     while (FCursorMeasured && FCursorColumn < column) {
         const wchar_t c = chars[FCursorColumn];
+        int units = 1;
         if (c == L'\t') {
             if (tabWidth > 0) FCursorX = (FCursorX / tabWidth + 1) * tabWidth;
         } else if (const int width = CharWidth(c); width >= 0) {
             FCursorX += width;
+        } else if (unshaped) {
+            // Such a line is drawn as plain text: the font, linked fonts and all, places
+            // the character at its own width.
+            if (IS_HIGH_SURROGATE(c) && FCursorColumn + 1 < line.Length &&
+                IS_LOW_SURROGATE(chars[FCursorColumn + 1])) {
+                units = 2;
+            }
+            SIZE size{};
+            GetTextExtentPoint32W(FDC, chars + FCursorColumn, units, &size);
+            FCursorX += size.cx;
         } else {
             FCursorMeasured = false;
             break;
         }
-        ++FCursorColumn;
+        FCursorColumn += units;
     }
     const int measuredX = FLineLeft + FCursorX;
     if (FCursorMeasured || column == FCursorColumn) return TPoint{measuredX, y};
@@ -323,18 +334,6 @@ bool TEditLayout::IsShaped(TKnownLine& Line) {
     return Line.Shaped != 0;
 }
 
-int TEditLayout::PlacedLength(TKnownLine& Line) const {
-    if (Line.Placed < 0) {
-        const std::wstring_view chars = LineText(Line);
-        Line.Placed = 0;
-        while (Line.Placed < Line.Length &&
-               (chars[Line.Placed] == L'\t' || CharWidth(chars[Line.Placed]) >= 0)) {
-            ++Line.Placed;
-        }
-    }
-    return Line.Placed;
-}
-
 bool TEditLayout::DrawsInPlace(int Beg, int End) {
     const int known = KnownLineOf(Beg);
     if (known < 0) return false;
@@ -343,8 +342,9 @@ bool TEditLayout::DrawsInPlace(int Beg, int End) {
     if (IsShaped(line)) return true;
     FMetUnshapedLine = true;
     // With the focus the control draws the line's text; without it DrawUnshapedLines
-    // does, up to the first character the font cannot place.
-    return FMeasures && (FFocused || End - line.Start < PlacedLength(line));
+    // does, in the same places.
+    (void)End;  // a run handed here lies on one line
+    return FMeasures;
 }
 
 void TEditLayout::DrawUnshapedLines(HDC DC) {
@@ -357,23 +357,26 @@ void TEditLayout::DrawUnshapedLines(HDC DC) {
             continue;
         }
         FMetUnshapedLine = true;
+        // As the control draws it: the line's text with tabs, from the line's start as
+        // the tabs' origin, here from the first character that reaches the area drawn on
+        // to the first one past it.
         const std::wstring_view chars = LineText(line);
-        const int placed = PlacedLength(line);
-        // Runs between tabs, each where the tab stops put it.
-        for (int column = 0; column < placed;) {
-            int end = column;
-            while (end < placed && chars[end] != L'\t')
-                ++end;
-            if (end > column) {
-                const std::optional<TPoint> at = PosFromChar(line.Start + column);
-                if (!at || at->X >= FDrawArea.right + kDrawSlack) break;
-                int x = at->X;
-                const std::wstring_view part =
-                    VisiblePart(x, at->Y, chars.substr(column, end - column));
-                if (!part.empty())
-                    TextOutW(DC, x, at->Y, part.data(), static_cast<int>(part.size()));
-            }
-            column = end + 1;
+        int from = 0;
+        while (from < line.Length) {
+            const std::optional<TPoint> right = PosFromChar(line.Start + from + 1);
+            if (!right || right->X > FDrawArea.left - kDrawSlack) break;
+            ++from;
+        }
+        const std::optional<TPoint> at = PosFromChar(line.Start + from);
+        if (!at) continue;
+        int to = from;
+        while (to < line.Length) {
+            const std::optional<TPoint> left = PosFromChar(line.Start + to);
+            if (!left || left->X >= FDrawArea.right + kDrawSlack) break;
+            ++to;
+        }
+        if (to > from) {
+            TabbedTextOutW(DC, at->X, at->Y, chars.data() + from, to - from, 0, nullptr, FLineLeft);
         }
     }
 }

@@ -49,12 +49,12 @@ class TEditLayout {
     // Whether the characters Beg to End of one line are shown where PosFromChar places
     // them: not on a line the control reorders, nor on a line not copied. A line the
     // control cannot shape it draws only while it has the focus; without the focus
-    // DrawUnshapedLines draws it, up to the first character the font cannot place.
+    // DrawUnshapedLines draws it.
     bool DrawsInPlace(int Beg, int End);
     // Without the focus, draws the text of the lines in view that the control cannot
-    // shape, as the control draws them with the focus: side by side at the characters'
-    // widths, tabs eight average character widths apart. DC has the control's font and
-    // text colour.
+    // shape, as the control draws them with the focus: as plain text, its characters
+    // side by side at their widths, tabs eight average character widths apart. DC has the
+    // control's font and text colour.
     void DrawUnshapedLines(HDC DC);
 
     // Only this part of the formatting rectangle is drawn on in this pass (the DC's clip).
@@ -74,11 +74,9 @@ class TEditLayout {
         int Length = 0;                // without the line break
         signed char RightToLeft = -1;  // -1 until asked
         signed char Shaped = -1;
-        int Placed = -1;  // the leading characters that are tabs or of known width
     };
     bool IsRightToLeft(TKnownLine& Line) const;
     bool IsShaped(TKnownLine& Line);
-    int PlacedLength(TKnownLine& Line) const;
     // The known line that holds Index (its line break included), or -1.
     int KnownLineOf(int Index) const;
     std::wstring_view LineText(const TKnownLine& Line) const;
