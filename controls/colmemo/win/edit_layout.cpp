@@ -52,8 +52,8 @@ void TEditLayout::MeasureFont() {
     SIZE size{};
     GetTextExtentPoint32W(FDC, kLetters, 52, &size);
     FTabWidth = 8 * ((size.cx / 26 + 1) / 2);
-    // A line it cannot shape it draws as text with tabs, whose stops lie eight average
-    // character widths apart as the font gives that width.
+    // A line the control cannot shape it draws as plain text with tabs, whose stops lie
+    // eight of the font's average character widths apart.
     FUnshapedTabWidth = 8 * tm.tmAveCharWidth;
     // The control places these characters side by side at their own widths; others it
     // may draw with a linked font, so it is asked about them.
