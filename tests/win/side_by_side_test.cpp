@@ -4,6 +4,7 @@
 // or does not draw, or into the margin shows as a difference.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -120,6 +121,13 @@ class SideBySide : public testing::Test {
         InvalidateRect(colouring->Handle(), nullptr, TRUE);
         UpdateWindow(colouring->Handle());
         return Compare(TWindowPixels(colouring->Handle()), theirs);
+    }
+    // Scrolled sideways by Chars from the lines' start: the colouring memo without the
+    // focus and with it, each held against the plain control with the focus.
+    std::array<TComparison, 2> CompareScrolledBy(int Chars) {
+        SendBoth(EM_LINESCROLL, -1000000, 0);
+        SendBoth(EM_LINESCROLL, Chars, 0);
+        return {CompareWithFocusedPlain(false), CompareWithFocusedPlain(true)};
     }
     TWindowPixels FocusedPixels(TMemo& Memo) {
         Memo.SetFocus();
@@ -305,15 +313,10 @@ TEST_F(SideBySide, LinesTheControlCannotShapeShowWithOrWithoutTheFocus) {
         Show(CorpusText(page.Page));
         SendBoth(EM_LINESCROLL, 0, page.Line);
         for (int chars : page.Scrolls) {
-            SendBoth(EM_LINESCROLL, -1000000, 0);
-            SendBoth(EM_LINESCROLL, chars, 0);
-            for (bool focused : {false, true}) {
-                const TComparison seen = CompareWithFocusedPlain(focused);
+            for (const TComparison& seen : CompareScrolledBy(chars)) {
                 EXPECT_EQ(seen.InkDiffers, 0)
-                    << "scrolled by " << chars << (focused ? ", focused" : "") << ", first at x "
-                    << seen.FirstDifferenceX;
-                EXPECT_GT(seen.Coloured, 10)
-                    << "scrolled by " << chars << (focused ? ", focused" : "");
+                    << "scrolled by " << chars << ", first at x " << seen.FirstDifferenceX;
+                EXPECT_GT(seen.Coloured, 10) << "scrolled by " << chars;
             }
         }
         SendBoth(EM_LINESCROLL, -1000000, 0);
@@ -358,13 +361,9 @@ TEST_F(SideBySide, AnUnshapedLineShowsWithOrWithoutTheFocus) {
         EXPECT_EQ(lost.InkDiffers, 0) << "focus lost, first at x " << lost.FirstDifferenceX;
 
         for (int chars : {0, 1500, 2900}) {
-            SendBoth(EM_LINESCROLL, -100000, 0);
-            SendBoth(EM_LINESCROLL, chars, 0);
-            for (bool focused : {false, true}) {
-                const TComparison seen = CompareWithFocusedPlain(focused);
+            for (const TComparison& seen : CompareScrolledBy(chars)) {
                 EXPECT_EQ(seen.InkDiffers, 0)
-                    << "scrolled by " << chars << (focused ? ", focused" : "") << ", first at x "
-                    << seen.FirstDifferenceX;
+                    << "scrolled by " << chars << ", first at x " << seen.FirstDifferenceX;
                 EXPECT_EQ(seen.Coloured > 50, c.Keys) << "scrolled by " << chars;
             }
         }
