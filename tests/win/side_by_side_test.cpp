@@ -99,17 +99,13 @@ class SideBySide : public testing::Test {
         return info.nPos;
     }
 
-    // Focused, each memo is shown with the focus in turn and its caret hidden.
-    TComparison Compare(bool Focused = false) {
-        if (!Focused)
-            return Compare(TWindowPixels(colouring->Handle()), TWindowPixels(plain->Handle()));
-        const TWindowPixels theirs = FocusedPixels(*plain);
-        const TWindowPixels ours = FocusedPixels(*colouring);
-        SetFocus(form->Handle());
-        return Compare(ours, theirs);
+    // The two memos as they are, neither with the focus.
+    TComparison Compare() {
+        return Compare(TWindowPixels(colouring->Handle()), TWindowPixels(plain->Handle()));
     }
     // The plain control draws a line it cannot shape only while it has the focus; the
-    // colouring memo, focused or not, is held against it focused.
+    // colouring memo, focused or not, is held against it focused. Focused, each memo is
+    // shown with the focus in turn and its caret hidden.
     TComparison CompareWithFocusedPlain(bool Focused) {
         const TWindowPixels theirs = FocusedPixels(*plain);
         SetFocus(form->Handle());
@@ -122,12 +118,16 @@ class SideBySide : public testing::Test {
         UpdateWindow(colouring->Handle());
         return Compare(TWindowPixels(colouring->Handle()), theirs);
     }
-    // Scrolled sideways by Chars from the lines' start: the colouring memo without the
-    // focus and with it, each held against the plain control with the focus.
+    // The colouring memo without the focus and with it, each held against the plain
+    // control with the focus.
+    std::array<TComparison, 2> CompareWithAndWithoutFocus() {
+        return {CompareWithFocusedPlain(false), CompareWithFocusedPlain(true)};
+    }
+    // The same, scrolled sideways by Chars from the lines' start.
     std::array<TComparison, 2> CompareScrolledBy(int Chars) {
         SendBoth(EM_LINESCROLL, -1000000, 0);
         SendBoth(EM_LINESCROLL, Chars, 0);
-        return {CompareWithFocusedPlain(false), CompareWithFocusedPlain(true)};
+        return CompareWithAndWithoutFocus();
     }
     TWindowPixels FocusedPixels(TMemo& Memo) {
         Memo.SetFocus();
@@ -379,10 +379,8 @@ TEST_F(SideBySide, AnUnshapedLinePlacesCharactersFromLinkedFonts) {
     line.insert(30, L"\u65E5\u672C");
     line.insert(70, L"\U0001F600");
     Show(L"first\r\n" + line + L"\r\nlast\r\n");
-    for (bool focused : {false, true}) {
-        const TComparison seen = CompareWithFocusedPlain(focused);
-        EXPECT_EQ(seen.InkDiffers, 0)
-            << (focused ? "focused, " : "") << "first at x " << seen.FirstDifferenceX;
+    for (const TComparison& seen : CompareWithAndWithoutFocus()) {
+        EXPECT_EQ(seen.InkDiffers, 0) << "first at x " << seen.FirstDifferenceX;
         EXPECT_GT(seen.Coloured, 50);
     }
 }

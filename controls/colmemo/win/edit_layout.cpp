@@ -258,7 +258,7 @@ std::optional<TPoint> TEditLayout::PosFromChar(int Index) {
     if (!FMeasures || Index < 0) return std::nullopt;
     const int known = KnownLineOf(Index);
     if (known < 0) return std::nullopt;
-    const TKnownLine& line = FLines[known];
+    TKnownLine& line = FLines[known];
     const int y = FFormat.top + (FFirstKnownLine + known - FFirstVisibleLine) * FLineHeight;
     const int column = Index - line.Start;
     // The LF of a line break stands at the line's left edge.
@@ -271,8 +271,7 @@ std::optional<TPoint> TEditLayout::PosFromChar(int Index) {
         FCursorMeasured = true;
     }
     const wchar_t* chars = FText.data() + (line.Start - FTextStart);
-    const bool unshaped = line.Length >= TShapedLines::kAlwaysShapedLength &&
-                          !IsRightToLeft(FLines[known]) && !IsShaped(FLines[known]);
+    const bool unshaped = IsUnshaped(line);
     const int tabWidth = unshaped ? FUnshapedTabWidth : FTabWidth;
     while (FCursorMeasured && FCursorColumn < column) {
         const wchar_t c = chars[FCursorColumn];
@@ -334,7 +333,13 @@ bool TEditLayout::IsShaped(TKnownLine& Line) {
     return Line.Shaped != 0;
 }
 
+bool TEditLayout::IsUnshaped(TKnownLine& Line) {
+    return Line.Length >= TShapedLines::kAlwaysShapedLength && !IsRightToLeft(Line) &&
+           !IsShaped(Line);
+}
+
 bool TEditLayout::DrawsInPlace(int Beg, int End) {
+    (void)End;  // a run handed here lies on one line
     const int known = KnownLineOf(Beg);
     if (known < 0) return false;
     TKnownLine& line = FLines[known];
@@ -343,7 +348,6 @@ bool TEditLayout::DrawsInPlace(int Beg, int End) {
     FMetUnshapedLine = true;
     // With the focus the control draws the line's text; without it DrawUnshapedLines
     // does, in the same places.
-    (void)End;  // a run handed here lies on one line
     return FMeasures;
 }
 
@@ -352,10 +356,7 @@ void TEditLayout::DrawUnshapedLines(HDC DC) {
     for (int k = std::max(0, FFirstVisibleLine - FFirstKnownLine);
          k < static_cast<int>(FLines.size()); ++k) {
         TKnownLine& line = FLines[k];
-        if (line.Length < TShapedLines::kAlwaysShapedLength || IsRightToLeft(line) ||
-            IsShaped(line)) {
-            continue;
-        }
+        if (!IsUnshaped(line)) continue;
         FMetUnshapedLine = true;
         // As the control draws it: the line's text with tabs, from the line's start as
         // the tabs' origin, here from the first character that reaches the area drawn on

@@ -77,6 +77,8 @@ class TEditLayout {
     };
     bool IsRightToLeft(TKnownLine& Line) const;
     bool IsShaped(TKnownLine& Line);
+    // A line the control draws as plain text, and only while it has the focus.
+    bool IsUnshaped(TKnownLine& Line);
     // The known line that holds Index (its line break included), or -1.
     int KnownLineOf(int Index) const;
     std::wstring_view LineText(const TKnownLine& Line) const;
