@@ -25,12 +25,19 @@ struct TUtf8Sequence {
     std::size_t Length;
 };
 
+// The length of the sequence a byte begins, or 0 for a byte that begins none: a trailing
+// byte, or C0, C1 and F5 to FF, which begin no well-formed sequence.
+std::size_t Utf8LengthOf(std::uint8_t Lead) {
+    if (Lead < 0x80) return 1;
+    if (Lead < 0xC2 || Lead > 0xF4) return 0;
+    return Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : 2;
+}
+
 TUtf8Sequence Utf8SequenceAt(std::string_view Bytes, std::size_t I) {
     const std::uint8_t lead = Byte(Bytes, I);
     if (lead < 0x80) return {lead, 1};
-    // Lead bytes C0, C1 and F5 to FF begin no well-formed sequence.
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (lead < 0xC2 || lead > 0xF4) return {0, 0};
+    const std::size_t length = Utf8LengthOf(lead);
+    if (length == 0) return {0, 0};
     constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
     char32_t codePoint = lead & (0x7F >> length);
     if (Bytes.size() - I < length) return {0, 0};
@@ -231,7 +238,96 @@ char* EncodeUtf16(std::wstring_view Text, bool BigEndian, char* Out) {
 // starts sooner.
 constexpr std::size_t kPieceUnits = 1024 * 1024;
 constexpr std::size_t kFirstPieceUnits = 128 * 1024;
+// Four bytes a unit hold any encoding of it: UTF-8 takes at most three, and a code page four
+// (GB18030).
 constexpr std::size_t kMostBytesPerUnit = 4;
+
+std::vector<std::wstring_view> Pieces(std::wstring_view Text) {
+    std::vector<std::wstring_view> pieces;
+    while (!Text.empty()) {
+        std::size_t units = std::min(Text.size(), pieces.empty() ? kFirstPieceUnits : kPieceUnits);
+        // A surrogate pair stays in one piece.
+        const char32_t last = static_cast<char32_t>(Text[units - 1]);
+        if (units < Text.size() && last >= 0xD800 && last <= 0xDBFF) --units;
+        pieces.push_back(Text.substr(0, units));
+        Text.remove_prefix(units);
+    }
+    return pieces;
+}
+
+// Follows bytes that come piece by piece, a sequence possibly cut between two pieces:
+// whether they are well-formed UTF-8, and whether they are the UTF-8 of a given text.
+class TUtf8Reading {
+  public:
+    explicit TUtf8Reading(std::wstring_view Text) : FText(Text) {}
+
+    void Take(std::string_view Bytes) {
+        if (!FValid) return;
+        if (!FCut.empty()) {
+            const std::size_t length = Utf8LengthOf(Byte(FCut, 0));
+            const std::size_t taken = std::min(length - FCut.size(), Bytes.size());
+            FCut += Bytes.substr(0, taken);
+            Bytes.remove_prefix(taken);
+            if (FCut.size() < length) return;
+            Read(FCut, 0);
+            FCut.clear();
+        }
+        for (std::size_t i = 0; FValid && i < Bytes.size();) {
+            const std::size_t length = Utf8LengthOf(Byte(Bytes, i));
+            if (length != 0 && Bytes.size() - i < length) {
+                FCut = Bytes.substr(i);
+                return;
+            }
+            i += Read(Bytes, i);
+        }
+    }
+
+    // After the last piece.
+    bool Valid() const { return FValid && FCut.empty(); }
+    bool OfTheText() const { return Valid() && FSame && FNext == FText.size(); }
+
+  private:
+    // The sequence at I: its length, or 0 when it is not well-formed.
+    std::size_t Read(std::string_view Bytes, std::size_t I) {
+        const TUtf8Sequence sequence = Utf8SequenceAt(Bytes, I);
+        if (sequence.Length == 0) {
+            FValid = false;
+            return 0;
+        }
+        if (FSame) {
+            FUnits.clear();
+            AppendUtf16(FUnits, sequence.CodePoint);
+            FSame = FText.substr(FNext, FUnits.size()) == FUnits;
+            FNext += FUnits.size();
+        }
+        return sequence.Length;
+    }
+
+    std::wstring_view FText;
+    std::size_t FNext = 0;  // the unit of the text the next sequence is to be
+    bool FValid = true;
+    bool FSame = true;
+    std::string FCut;     // the start of a sequence the last piece ended in
+    std::wstring FUnits;  // of one sequence
+};
+
+// The ANSI bytes of the text read back as the same text: the code page holds every
+// character, and the bytes are taken for ANSI, or for UTF-8 of this very text (ASCII, say).
+bool AnsiReadsBack(std::wstring_view Text, const TCodePage& AnsiCodePage) {
+    TUtf8Reading utf8(Text);
+    bool first = true;
+    for (const std::wstring_view piece : Pieces(Text)) {
+        const std::optional<std::string> bytes = AnsiCodePage.Encode(piece);
+        if (!bytes) return false;
+        if (first && (bytes->starts_with(kUtf8Bom) || bytes->starts_with(kUtf16LeBom) ||
+                      bytes->starts_with(kUtf16BeBom))) {
+            return false;
+        }
+        first = false;
+        utf8.Take(*bytes);
+    }
+    return !utf8.Valid() || utf8.OfTheText();
+}
 }  // namespace
 
 TDocumentEncoding DetectEncoding(std::string_view Bytes) {
@@ -259,19 +355,25 @@ TDocumentText DecodeDocument(std::string_view Bytes, const TCodePage& AnsiCodePa
     return {};
 }
 
+TDocumentEncoding WrittenEncoding(std::wstring_view Text, TDocumentEncoding Encoding,
+                                  const TCodePage& AnsiCodePage) {
+    switch (Encoding) {
+        case TDocumentEncoding::Ansi:
+            return AnsiReadsBack(Text, AnsiCodePage) ? Encoding : TDocumentEncoding::Utf8Bom;
+        case TDocumentEncoding::Utf8:
+            return Text.starts_with(L'\uFEFF') ? TDocumentEncoding::Utf8Bom : Encoding;
+        case TDocumentEncoding::Utf8Bom:
+        case TDocumentEncoding::Utf16Le:
+        case TDocumentEncoding::Utf16Be:
+            break;
+    }
+    return Encoding;
+}
+
 TDocumentEncoding EncodeDocument(std::wstring_view Text, TDocumentEncoding Encoding,
                                  const TCodePage& AnsiCodePage, const TDocumentSink& Write) {
-    // Every line ends in CR LF, the last one too.
-    const std::wstring_view lastBreak = !Text.empty() && !Text.ends_with(L"\r\n") ? L"\r\n" : L"";
-    if (Encoding == TDocumentEncoding::Ansi) {
-        if (std::optional<std::string> bytes = AnsiCodePage.Encode(Text)) {
-            // Every ANSI code page writes CR and LF as ASCII does.
-            *bytes += lastBreak.empty() ? "" : "\r\n";
-            Write(*bytes);
-            return Encoding;
-        }
-        Encoding = TDocumentEncoding::Utf8Bom;
-    }
+    Encoding = WrittenEncoding(Text, Encoding, AnsiCodePage);
+    const bool ansi = Encoding == TDocumentEncoding::Ansi;
     const bool utf16 =
         Encoding == TDocumentEncoding::Utf16Le || Encoding == TDocumentEncoding::Utf16Be;
     const bool bigEndian = Encoding == TDocumentEncoding::Utf16Be;
@@ -279,16 +381,9 @@ TDocumentEncoding EncodeDocument(std::wstring_view Text, TDocumentEncoding Encod
                                   : !utf16                               ? ""
                                   : bigEndian                            ? kUtf16BeBom
                                                                          : kUtf16LeBom;
-    std::vector<std::wstring_view> pieces;
-    while (!Text.empty()) {
-        std::size_t units = std::min(Text.size(), pieces.empty() ? kFirstPieceUnits : kPieceUnits);
-        // A surrogate pair stays in one piece.
-        const char32_t last = static_cast<char32_t>(Text[units - 1]);
-        if (units < Text.size() && last >= 0xD800 && last <= 0xDBFF) --units;
-        pieces.push_back(Text.substr(0, units));
-        Text.remove_prefix(units);
-    }
-    if (!lastBreak.empty()) pieces.push_back(lastBreak);
+    std::vector<std::wstring_view> pieces = Pieces(Text);
+    // Every line ends in CR LF, the last one too.
+    if (!Text.empty() && !Text.ends_with(L"\r\n")) pieces.push_back(L"\r\n");
     std::size_t longest = 0;
     for (const std::wstring_view piece : pieces)
         longest = std::max(longest, piece.size());
@@ -303,8 +398,14 @@ TDocumentEncoding EncodeDocument(std::wstring_view Text, TDocumentEncoding Encod
         pieces.size(), longest * kMostBytesPerUnit + mark.size(),
         [&](std::size_t Index, char* Buffer) {
             char* out = Index == 0 ? std::copy(mark.begin(), mark.end(), Buffer) : Buffer;
-            out =
-                utf16 ? EncodeUtf16(pieces[Index], bigEndian, out) : EncodeUtf8(pieces[Index], out);
+            if (ansi) {
+                // The code page holds the whole text: WrittenEncoding has seen to that.
+                const std::string bytes = AnsiCodePage.Encode(pieces[Index]).value();
+                out = std::copy(bytes.begin(), bytes.end(), out);
+            } else {
+                out = utf16 ? EncodeUtf16(pieces[Index], bigEndian, out)
+                            : EncodeUtf8(pieces[Index], out);
+            }
             return static_cast<std::size_t>(out - Buffer);
         },
         Write);

@@ -146,11 +146,133 @@ TEST(DocumentText, ANulCharacterRefusesTheFileAndNamesItsLine) {
     }
 }
 
-TEST(DocumentText, ANewDocumentIsUtf8WithoutMark) {
-    const TDocumentBytes written = EncodeDocument(L"<b>caf\u00E9</b>", kNewDocumentEncoding, kAnsi);
-    EXPECT_EQ(written.Bytes, "<b>caf\xC3\xA9</b>\r\n");
-    EXPECT_EQ(written.Encoding, TDocumentEncoding::Utf8);
-    EXPECT_EQ(EncodeDocument(L"<b>x</b>\r\n", kNewDocumentEncoding, kAnsi).Bytes, "<b>x</b>\r\n");
+// A code page that is UTF-8, as Windows can be set to use: its bytes of any text are UTF-8.
+class TUtf8CodePage : public TCodePage {
+  public:
+    std::wstring Decode(std::string_view Bytes) const override {
+        return DecodeDocument(Bytes, kAnsi).Text;
+    }
+    std::optional<std::string> Encode(std::wstring_view Text) const override {
+        std::string bytes = EncodeDocument(Text, TDocumentEncoding::Utf8, kAnsi).Bytes;
+        if (!Text.ends_with(L"\r\n") && !bytes.empty()) bytes.resize(bytes.size() - 2);
+        return bytes;
+    }
+};
+
+const TUtf8CodePage kUtf8CodePage;
+
+// Whatever a text asks to be written in, its file reads back as the same text: the encoding
+// written is UTF-8 with its mark wherever the one asked for would not give that.
+TEST(DocumentText, AFileReadsBackAsTheTextThatWasWritten) {
+    const struct {
+        const char* Name;
+        std::wstring Text;
+        TDocumentEncoding Asked;
+        TDocumentEncoding Written;
+        std::string Bytes;
+        const TCodePage& CodePage = kAnsi;
+    } cases[] = {
+        {"new, held by the code page", L"<b>caf\u00E9</b>", kNewDocumentEncoding,
+         TDocumentEncoding::Ansi, "<b>caf\xE9</b>\r\n"},
+        {"new, ascii", L"<b>x</b>\r\n", kNewDocumentEncoding, TDocumentEncoding::Ansi,
+         "<b>x</b>\r\n"},
+        {"new, empty", L"", kNewDocumentEncoding, TDocumentEncoding::Ansi, ""},
+        {"new, not held by the code page", L"\u65E5\u672C", kNewDocumentEncoding,
+         TDocumentEncoding::Utf8Bom, "\xEF\xBB\xBF\xE6\x97\xA5\xE6\x9C\xAC\r\n"},
+        {"ansi, starts as UTF-16 LE's mark", L"\u00FF\u00FEab", TDocumentEncoding::Ansi,
+         TDocumentEncoding::Utf8Bom,
+         "\xEF\xBB\xBF\xC3\xBF\xC3\xBE"
+         "ab\r\n"},
+        {"ansi, starts as UTF-16 BE's mark", L"\u00FE\u00FFab", TDocumentEncoding::Ansi,
+         TDocumentEncoding::Utf8Bom,
+         "\xEF\xBB\xBF\xC3\xBE\xC3\xBF"
+         "ab\r\n"},
+        {"ansi, starts as UTF-8's mark", L"\u00EF\u00BB\u00BFab", TDocumentEncoding::Ansi,
+         TDocumentEncoding::Utf8Bom,
+         "\xEF\xBB\xBF\xC3\xAF\xC2\xBB\xC2\xBF"
+         "ab\r\n"},
+        {"ansi, its bytes UTF-8 of another text", L"caf\u00C3\u00A9", TDocumentEncoding::Ansi,
+         TDocumentEncoding::Utf8Bom,
+         "\xEF\xBB\xBF"
+         "caf\xC3\x83\xC2\xA9\r\n"},
+        {"new, its bytes UTF-8 of another text", L"caf\u00C3\u00A9", kNewDocumentEncoding,
+         TDocumentEncoding::Utf8Bom,
+         "\xEF\xBB\xBF"
+         "caf\xC3\x83\xC2\xA9\r\n"},
+        {"ansi, UTF-8 of another text up to a byte that is not", L"caf\u00C3\u00A9 \u00E9",
+         TDocumentEncoding::Ansi, TDocumentEncoding::Ansi, "caf\xC3\xA9 \xE9\r\n"},
+        {"ansi, half of a mark", L"\u00EF\u00BB", TDocumentEncoding::Ansi, TDocumentEncoding::Ansi,
+         "\xEF\xBB\r\n"},
+        {"ansi, one byte of a mark", L"\u00FFa", TDocumentEncoding::Ansi, TDocumentEncoding::Ansi,
+         "\xFF"
+         "a\r\n"},
+        {"ansi in a UTF-8 code page", L"caf\u00E9", TDocumentEncoding::Ansi,
+         TDocumentEncoding::Ansi, "caf\xC3\xA9\r\n", kUtf8CodePage},
+        {"ansi in a UTF-8 code page, starting with U+FEFF", L"\uFEFFa", TDocumentEncoding::Ansi,
+         TDocumentEncoding::Utf8Bom,
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a\r\n",
+         kUtf8CodePage},
+        {"utf8, starting with U+FEFF", L"\uFEFFa", TDocumentEncoding::Utf8,
+         TDocumentEncoding::Utf8Bom,
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a\r\n"},
+        {"utf8, U+FEFF further on", L"a\uFEFF", TDocumentEncoding::Utf8, TDocumentEncoding::Utf8,
+         "a\xEF\xBB\xBF\r\n"},
+        {"utf8 with mark, starting with U+FEFF", L"\uFEFFa", TDocumentEncoding::Utf8Bom,
+         TDocumentEncoding::Utf8Bom,
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a\r\n"},
+        {"utf16 le, starting with U+FEFF", L"\uFEFFa", TDocumentEncoding::Utf16Le,
+         TDocumentEncoding::Utf16Le,
+         "\xFF\xFE\xFF\xFE"
+         "a\0\r\0\n\0"s},
+        {"utf16 be, starting with U+FEFF", L"\uFEFFa", TDocumentEncoding::Utf16Be,
+         TDocumentEncoding::Utf16Be,
+         "\xFE\xFF\xFE\xFF\0"
+         "a\0\r\0\n"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(WrittenEncoding(c.Text, c.Asked, c.CodePage), c.Written);
+        const TDocumentBytes written = EncodeDocument(c.Text, c.Asked, c.CodePage);
+        EXPECT_EQ(written.Encoding, c.Written);
+        EXPECT_EQ(written.Bytes, c.Bytes);
+        const TDocumentText read = DecodeDocument(written.Bytes, c.CodePage);
+        EXPECT_EQ(read.Text,
+                  c.Text.empty() || c.Text.ends_with(L"\r\n") ? c.Text : c.Text + L"\r\n");
+        // Saved again in the encoding it was read in, it stays as it is.
+        EXPECT_EQ(EncodeDocument(read.Text, read.Encoding, c.CodePage).Bytes, c.Bytes);
+    }
+}
+
+// The bytes of an ANSI text are followed as UTF-8 across the pieces it is encoded in: a
+// sequence cut by the end of the first piece (128 K units) is still seen for what it is.
+TEST(DocumentText, AnAnsiTextIsTakenForUtf8AcrossItsPieces) {
+    constexpr std::size_t kFirst = 128 * 1024;
+    const struct {
+        const char* Name;
+        std::wstring Across;
+        TDocumentEncoding Written;
+        std::size_t InTheFirst = 1;  // the units of Across in the first piece
+        std::wstring After = std::wstring(1000, L'y');
+    } cases[] = {
+        {"a 2-byte sequence", L"\u00C3\u00A9", TDocumentEncoding::Utf8Bom},
+        {"a 3-byte sequence cut after its first byte", L"\u00E2\u20AC\u2122",
+         TDocumentEncoding::Utf8Bom},
+        {"a 3-byte sequence cut after its second byte", L"\u00E2\u20AC\u2122",
+         TDocumentEncoding::Utf8Bom, 2},
+        {"a 4-byte sequence", L"\u00F0\u0178\u02DC\u20AC", TDocumentEncoding::Utf8Bom},
+        {"a lead byte cut from its follower", L"\u00C3x", TDocumentEncoding::Ansi},
+        {"a sequence cut by the end of the text", L"\u00E2\u20AC", TDocumentEncoding::Ansi, 1, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::wstring text = std::wstring(kFirst - c.InTheFirst, L'x') + c.Across + c.After;
+        EXPECT_EQ(WrittenEncoding(text, TDocumentEncoding::Ansi, kAnsi), c.Written);
+        const TDocumentBytes written = EncodeDocument(text, TDocumentEncoding::Ansi, kAnsi);
+        EXPECT_TRUE(DecodeDocument(written.Bytes, kAnsi).Text == text + L"\r\n");
+    }
 }
 
 TEST(DocumentText, AnAnsiDocumentItsCodePageCannotHoldIsWrittenAsUtf8WithMark) {
