@@ -105,7 +105,7 @@ void TForm1::WriteCurrentDocument(const std::wstring& Path) {
         // The text is read where the control keeps it: copying 10 MB out would cost more
         // than encoding it.
         const TWaitCursor waiting;
-        const TEditText text(ColorMemo1->Handle());
+        const TEditText text(ColorMemo1->Handle(), ColorMemo1->TextAccess());
         return WriteDocument(Path, text.Text(), CurrentEncoding);
     }();
     if (written == CurrentEncoding) return;

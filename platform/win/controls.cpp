@@ -328,7 +328,10 @@ void TWinControl::WindowDestroyed(HWND Window) {
 
 LRESULT TWinControl::DefaultHandler(UINT Msg, WPARAM W, LPARAM L) {
     if (!FHandle) return 0;
-    return CallWindowProcW(FDefWndProc, FHandle, Msg, W, L);
+    ++FDefaultHandlerDepth;
+    const LRESULT result = CallWindowProcW(FDefWndProc, FHandle, Msg, W, L);
+    --FDefaultHandlerDepth;
+    return result;
 }
 
 HBRUSH TWinControl::CtlColor(HDC DC) {

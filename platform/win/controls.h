@@ -191,6 +191,9 @@ class TWinControl : public TControl {
     // mouse) go to that control's MouseMessage instead.
     virtual LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L);
     LRESULT DefaultHandler(UINT Msg, WPARAM W, LPARAM L);
+    // The window's own procedure is at work on a message. A system control may then be
+    // between two steps of its own, as when a notification it sends comes back here.
+    bool InDefaultHandler() const { return FDefaultHandlerDepth > 0; }
 
     // Notifications of this control's window reach its parent, which passes them back
     // here; each returns true when handled, else the parent's default handling follows.
@@ -260,6 +263,7 @@ class TWinControl : public TControl {
     WORD FControlID = 0;
     // The procedure of the class the layer's class stands on: EDIT's, or DefWindowProcW.
     WNDPROC FDefWndProc = DefWindowProcW;
+    int FDefaultHandlerDepth = 0;
     std::vector<TControl*> FControls;
     TBrush FBrush;
     TGraphicControl* FCaptureControl = nullptr;

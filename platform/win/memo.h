@@ -61,6 +61,10 @@ class TMemo : public TWinControl {
 
     TNotifyEvent OnChange;
 
+    // The edit control is at work on a message of its own (this is inside a notification
+    // it sent): its buffer must not be asked for now.
+    bool ControlBusy() const { return InDefaultHandler(); }
+
     // The control's window, also for const readers.
     HWND Window() const { return const_cast<TMemo*>(this)->Handle(); }
 

@@ -155,7 +155,7 @@ TEST_F(Colouring, TheLayoutWorkedOutMatchesTheControlsOwnAnswers) {
         SendMessageW(edit, EM_LINESCROLL, sideways, sideways ? 0 : 40);
         PumpMessages();
         TEditLayout layout;
-        layout.Begin(edit, 5);
+        layout.Begin(edit, 5, TTextAccess::Buffer);
         ASSERT_TRUE(layout.Active());
         int worked = 0;
         const int first = static_cast<int>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
@@ -188,7 +188,7 @@ TEST_F(Colouring, TheLayoutWorkedOutMatchesTheControlsOwnAnswers) {
     TEditLayout layout;
     // At the end of the text the control's replies for past the end hold too.
     SendMessageW(edit, EM_LINESCROLL, 0, 1000);
-    layout.Begin(edit, 0);
+    layout.Begin(edit, 0, TTextAccess::Buffer);
     const int length = memo->GetTextLen();
     EXPECT_EQ(*layout.PosFromChar(length), (TPoint{-1, -1}));
     EXPECT_EQ(layout.LineLength(length + 5).value_or(-2),
@@ -212,7 +212,7 @@ TEST_F(Colouring, TheLayoutFromTheCaretMatchesTheControlsOwnAnswers) {
         SendMessageW(edit, EM_SETSEL, at, at);
         ASSERT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), first);
         TEditLayout layout;
-        layout.Begin(edit, 3);
+        layout.Begin(edit, 3, TTextAccess::Buffer);
         for (int line = first - 3; line < first + 20; ++line) {
             const int start = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, line, 0));
             ASSERT_EQ(layout.LineIndex(line).value_or(-2), start) << "caret row " << row;

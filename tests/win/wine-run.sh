@@ -13,16 +13,19 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 # The prefix also gets winebrowser for .html and .htm, as ./run.sh gives the user's; a
-# stand-in xdg-open first on PATH then sees what the shell was asked to open.
-browser_done=$prefix/.html-browser-registered
-if [ ! -f "$prefix/system.reg" ] || [ ! -f "$browser_done" ]; then
+# stand-in xdg-open first on PATH then sees what the shell was asked to open. A program
+# that crashes ends with its backtrace on stderr instead of waiting in Wine's crash dialog.
+prefix_done=$prefix/.test-prefix-ready
+if [ ! -f "$prefix/system.reg" ] || [ ! -f "$prefix_done" ]; then
   mkdir -p "$prefix"
   (
     flock 9
     [ -f "$prefix/system.reg" ] || wineboot -i >/dev/null 2>&1
-    if [ ! -f "$browser_done" ]; then
+    if [ ! -f "$prefix_done" ]; then
       "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-html-browser.sh" >/dev/null
-      touch "$browser_done"
+      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        >/dev/null 2>&1
+      touch "$prefix_done"
     fi
   ) 9>"$prefix.lock"
 fi

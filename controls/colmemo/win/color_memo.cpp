@@ -117,9 +117,19 @@ LRESULT TColorMemo::Send(UINT Msg, WPARAM W, LPARAM L) const {
     return SendMessageW(Window(), Msg, W, L);
 }
 
+// The control reports a change before it has finished with it (an undo then still
+// scrolls to the caret): the keys are drawn once it has.
 void TColorMemo::Change() {
     TMemo::Change();
+    if (ControlBusy()) {
+        FRedrawWhenControlDone = true;
+        return;
+    }
     RedrawAfterChange();
+}
+
+TTextAccess TColorMemo::TextAccess() const {
+    return ControlBusy() ? TTextAccess::Copy : TTextAccess::Buffer;
 }
 
 void TColorMemo::PaintWindow(HDC DC) {
@@ -178,6 +188,15 @@ void TColorMemo::DrawKeys(bool OneLine) {
 }
 
 LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
+    const LRESULT result = HandleMessage(Msg, W, L);
+    if (FRedrawWhenControlDone && !ControlBusy()) {
+        FRedrawWhenControlDone = false;
+        RedrawAfterChange();
+    }
+    return result;
+}
+
+LRESULT TColorMemo::HandleMessage(UINT Msg, WPARAM W, LPARAM L) {
     switch (Msg) {
         case WM_PAINT:
             PaintHandler(W);
@@ -319,7 +338,7 @@ void TColorMemo::HotSpotClick(int X, int Y) {
 void TColorMemo::EditGetTextRange(int Start, int Length, wchar_t* Buffer) const {
     if (Length <= 0 || Start < 0) return;
     if (FLayout.CopyText(Start, Length, Buffer)) return;
-    const TEditText edit(Window());
+    const TEditText edit(Window(), TextAccess());
     const std::wstring_view text = edit.Text();
     const std::size_t from = std::min(static_cast<std::size_t>(Start), text.size());
     const std::size_t copied = text.copy(Buffer, static_cast<std::size_t>(Length), from);
@@ -373,7 +392,7 @@ int TColorMemo::EditTextEnd() const {
 
 bool TColorMemo::LastLineEmpty() const {
     if (auto known = FLayout.LastLineEmpty()) return *known;
-    const TEditText edit(Window());
+    const TEditText edit(Window(), TextAccess());
     const std::wstring_view text = edit.Text();
     return text.empty() || text.ends_with(L"\r\n");
 }
@@ -431,7 +450,8 @@ void TColorMemo::EditBeginPass() {
     long long above = 0;
     if (FColorRules.Count() > 0)
         above = static_cast<long long>(FColorRules.Items(0)->KeyMaxHeight()) - 1;
-    FLayout.Begin(Handle(), static_cast<int>(std::clamp<long long>(above, 0, kMaxLinesAbove)));
+    FLayout.Begin(Handle(), static_cast<int>(std::clamp<long long>(above, 0, kMaxLinesAbove)),
+                  TextAccess());
     const RECT format = FLayout.FormatRect();
     if (!dc) return;
     IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);

@@ -47,6 +47,9 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     bool CharUnderPoint(int X, int Y, int& Line, int& Column) const;
 
     void DrawKeys(bool OneLine) override;
+    // How the control's text may be read now: in its buffer, or as a copy while the
+    // control is at work.
+    TTextAccess TextAccess() const;
 
   protected:
     void Change() override;
@@ -110,6 +113,7 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     // The text is empty or ends with a line break.
     bool LastLineEmpty() const;
     LRESULT Send(UINT Msg, WPARAM W = 0, LPARAM L = 0) const;
+    LRESULT HandleMessage(UINT Msg, WPARAM W, LPARAM L);
 
     TControlCanvas FCanvas;
     TMemoKeyCanvas FKeyCanvas{*this, FCanvas};
@@ -118,6 +122,7 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     TSavedClip FPassClip;
     TPaintBuffer FPaintBuffer;
     bool FPainting = false;
-    bool FKeysAfterPass = false;   // the control painted on its own while a pass ran
-    bool FKeysAfterPaint = false;  // and that pass ran inside a paint
+    bool FKeysAfterPass = false;          // the control painted on its own while a pass ran
+    bool FKeysAfterPaint = false;         // and that pass ran inside a paint
+    bool FRedrawWhenControlDone = false;  // a change came while the control was at work
 };

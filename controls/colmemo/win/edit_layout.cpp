@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "controls/colmemo/win/edit_text.h"
-
 namespace {
 
 // Characters this far outside the formatting rectangle are not drawn at all; the slack
@@ -68,7 +66,7 @@ int TEditLayout::CharWidth(wchar_t C) const {
     return C < FWidths.size() ? FWidths[C] : -1;
 }
 
-void TEditLayout::Begin(HWND Edit, int LinesAbove) {
+void TEditLayout::Begin(HWND Edit, int LinesAbove, TTextAccess Access) {
     End();
     FEdit = Edit;
     FMetUnshapedLine = false;
@@ -84,7 +82,7 @@ void TEditLayout::Begin(HWND Edit, int LinesAbove) {
     GetClientRect(Edit, &client);
     const int linesBelow = (FLineHeight > 0 ? client.bottom / FLineHeight : 0) + 2;
 
-    const TEditText edit(Edit);
+    const TEditText edit(Edit, Access);
     const std::wstring_view text = edit.Text();
     FLength = static_cast<int>(text.size());
     const int firstStart = FirstVisibleStart(text);

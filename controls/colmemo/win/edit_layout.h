@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/colmemo/win/edit_text.h"
 #include "controls/colmemo/win/shown_lines.h"
 #include "platform/graphics_types.h"
 
@@ -25,7 +26,7 @@ class TEditLayout {
 
     // Copies the visible lines, LinesAbove lines above them and two below, and measures
     // the control's font. The text is not kept locked.
-    void Begin(HWND Edit, int LinesAbove);
+    void Begin(HWND Edit, int LinesAbove, TTextAccess Access);
     void End();
     bool Active() const { return FEdit != nullptr; }
     // Positions and lines are worked out here; a control that wraps its lines answers

@@ -1,8 +1,9 @@
 #include "controls/colmemo/win/edit_text.h"
 
-TEditText::TEditText(HWND Edit) {
+TEditText::TEditText(HWND Edit, TTextAccess Access) {
     const int length = static_cast<int>(SendMessageW(Edit, WM_GETTEXTLENGTH, 0, 0));
-    FHandle = reinterpret_cast<HLOCAL>(SendMessageW(Edit, EM_GETHANDLE, 0, 0));
+    if (Access == TTextAccess::Buffer)
+        FHandle = reinterpret_cast<HLOCAL>(SendMessageW(Edit, EM_GETHANDLE, 0, 0));
     if (FHandle) FLocked = static_cast<const wchar_t*>(LocalLock(FHandle));
     if (FLocked) {
         FText = std::wstring_view(FLocked, length > 0 ? static_cast<std::size_t>(length) : 0);

@@ -1,5 +1,5 @@
 // The edit control's whole text for reading: locked in place where the control hands
-// out its buffer, copied out where it does not.
+// out its buffer, copied out where it does not or must not.
 #pragma once
 
 #include <windows.h>
@@ -7,9 +7,14 @@
 #include <string>
 #include <string_view>
 
+// How the text may be read. Asking for the control's buffer (EM_GETHANDLE) unlocks it
+// for good under Wine: a control that is between two steps of its own work (inside a
+// notification it sends) would go on without its text. Read a copy then.
+enum class TTextAccess { Buffer, Copy };
+
 class TEditText {
   public:
-    explicit TEditText(HWND Edit);
+    TEditText(HWND Edit, TTextAccess Access);
     ~TEditText();
     TEditText(const TEditText&) = delete;
     TEditText& operator=(const TEditText&) = delete;
