@@ -53,18 +53,25 @@ def fillet(x, y, radius, dx, dy):
     """The concave fillet in the corner at (x, y) between a vertical and a horizontal edge.
 
     It fills the corner's square towards (dx, dy), each +1 or -1, outside the circle of
-    the given radius that touches both edges. The square reaches a few pixels back into
-    the two shapes it joins, so that its sides there are no edges of the union.
+    the given radius that touches both edges; each edge has to run on straight beyond the
+    point the circle touches. Inside the two shapes it joins, the fillet is as deep as
+    its distance from the circle and no less: the square's sides from the circle's centre
+    to those points bound it only beyond them, since inside, a side nearer than the circle
+    would set the depth that a frame's rim and bevel are drawn by, and show as a faint
+    line. The other two sides lie so far back in the shapes that the shapes' own depth
+    is the greater one long before them.
     """
+    reach = 16.0
     cx, cy = x + dx * radius, y + dy * radius
-    bx, by = x - dx * 8.0, y - dy * 8.0
-    square = box(min(bx, cx), min(by, cy), max(bx, cx), max(by, cy))
+    bx, by = x - dx * reach, y - dy * reach
 
     def sd(px, py):
         ex, ey = px - cx, py - cy
-        return max(square(px, py), radius - math.sqrt(ex * ex + ey * ey))
+        inside = max(dx * (bx - px), dy * (by - py), radius - math.sqrt(ex * ex + ey * ey))
+        beyond = max(dx * ex, dy * ey)
+        return max(inside, beyond) if beyond > 0.0 else inside
 
-    sd.bounds = square.bounds
+    sd.bounds = (min(bx, cx), min(by, cy), max(bx, cx), max(by, cy))
     return sd
 
 

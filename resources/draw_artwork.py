@@ -13,6 +13,7 @@ is used nowhere else.
 """
 import os
 import sys
+from collections import namedtuple
 
 sys.dont_write_bytecode = True  # leave no cache of the helper modules in the source tree
 
@@ -37,6 +38,15 @@ WHITE = (255, 255, 255)
 
 FILE_KINDS = ("HTML", "HTM", "JAVA", "JS")
 PILL_PAD = 0.95  # a label's room on either side of its text, in capital heights
+
+# A concave corner at (x, y) between the vertical edge of one shape and the horizontal
+# edge of another, rounded by a fillet of the radius towards (dx, dy).
+Join = namedtuple("Join", "vertical horizontal x y radius dx dy")
+
+
+def outline(shapes, joins):
+    """A window's shape: its parts and the fillets in the corners where they meet."""
+    return union(*shapes, *(fillet(j.x, j.y, j.radius, j.dx, j.dy) for j in joins))
 
 
 def frame_colour(header_end, height):
@@ -143,13 +153,17 @@ def caption_end(mark_size, left, title_cap):
     return left + mark_size * 1.3 + layout("Velmora HTML", title_cap, title_cap * 0.145)[1]
 
 
+def main_parts():
+    """The body and the caption's tab, which holds the mark, the name and the version."""
+    end = caption_end(56, 20, 22) + 78
+    body, tab = box(2, 30, 623, 477, 18), box(2, 2, end, 70, 16)
+    return [body, tab], [Join(tab, body, end, 30, 12, 1, -1)]
+
+
 def main_skin():
     canvas = Canvas(625, 477)
-    # The caption's tab holds the mark, the name and the version after it.
     name_end = caption_end(56, 20, 22)
-    end = name_end + 78
-    shape = union(box(2, 24, 623, 477, 18), box(2, 2, end, 70, 16), fillet(end, 24, 12, 1, -1))
-    draw_frame(canvas, shape, 98)
+    draw_frame(canvas, outline(*main_parts()), 98)
     caption(canvas, 56, 20, 18, 22, "web page editor")
     draw_pill(canvas, "V1.1", name_end + 12, 18 + 56 * 0.5, 9, 1.5, True)
     draw_pills(canvas, FILE_KINDS, 604 - pills_width(FILE_KINDS, 8, 1.35, 8), 58, 8, 1.35, 8)
@@ -159,11 +173,15 @@ def main_skin():
     return canvas
 
 
+def browser_parts():
+    end = caption_end(44, 18, 18) + 28
+    body, tab = box(2, 26, 614, 392, 16), box(2, 2, end, 60, 14)
+    return [body, tab], [Join(tab, body, end, 26, 10, 1, -1)]
+
+
 def browser_skin():
     canvas = Canvas(616, 392)
-    end = caption_end(44, 18, 18) + 28
-    shape = union(box(2, 20, 614, 392, 16), box(2, 2, end, 60, 14), fillet(end, 20, 10, 1, -1))
-    draw_frame(canvas, shape, 80)
+    draw_frame(canvas, outline(*browser_parts()), 80)
     caption(canvas, 44, 18, 16, 18, "file browser")
     draw_rule(canvas, 18, 600, 70, 80)
     # Panel2 lies at 17, 84 on the skin and is 585 x 226.
@@ -173,14 +191,21 @@ def browser_skin():
     return canvas
 
 
+ABOUT_MARK, ABOUT_MIDDLE = 92, 221
+
+
+def about_parts():
+    """The card and the ring above it that holds the mark."""
+    left, right = ABOUT_MIDDLE - ABOUT_MARK / 2 - 10, ABOUT_MIDDLE + ABOUT_MARK / 2 + 10
+    ring, card = box(left, 2, right, 80, 28), box(2, 44, 440, 373, 22)
+    return [card, ring], [Join(ring, card, left, 44, 12, -1, -1),
+                          Join(ring, card, right, 44, 12, 1, -1)]
+
+
 def about_skin():
     canvas = Canvas(442, 373)
-    mark, middle = 92, 221
-    ring = box(middle - mark / 2 - 10, 2, middle + mark / 2 + 10, 80, 28)
-    card = box(2, 44, 440, 373, 22)
-    shape = union(card, ring, fillet(middle - mark / 2 - 10, 44, 12, -1, -1),
-                  fillet(middle + mark / 2 + 10, 44, 12, 1, -1))
-    draw_frame(canvas, shape, 120)
+    mark, middle = ABOUT_MARK, ABOUT_MIDDLE
+    draw_frame(canvas, outline(*about_parts()), 120)
     draw_mark(canvas, middle - mark / 2, 12, mark)
     draw_text(canvas, "Velmora HTML", middle, 152, 28, 4.0, TEXT, align="center")
     draw_pill(canvas, "V1.1", middle - pill_width("V1.1", 10, 1.6) / 2, 182, 10, 1.6, True)
