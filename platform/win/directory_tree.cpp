@@ -170,6 +170,9 @@ void TRzDirectoryTree::SetDirectory(const std::wstring& Value) {
     }
     SendMessageW(window, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node));
     SendMessageW(window, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(node));
+    // Bringing a deep folder into view also scrolls the tree sideways to it, which cuts
+    // every name off at the left; the names show from their start.
+    SendMessageW(window, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
 }
 
 void TRzDirectoryTree::ReadChildren(HTREEITEM Node) {

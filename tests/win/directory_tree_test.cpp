@@ -158,6 +158,50 @@ TEST_F(DirectoryTree, StartsWithTheCurrentFolderSelectedAndShownBelowTheDrives) 
     EXPECT_NE(GetWindowLongW(window, GWL_STYLE) & TVS_SHOWSELALWAYS, 0);
 }
 
+// A folder deep enough that its name lies far right of the tree's width: selecting it
+// scrolls it into view vertically, while every name still shows from its start.
+TEST_F(DirectoryTree, ShowsTheNamesFromTheirStartWithADeepFolderSelected) {
+    std::vector<std::wstring> levels{folder.Path()};
+    for (int i = 0; i < 12; ++i) {
+        levels.push_back(levels.back() + L"\\deep_level_" + std::to_wstring(10 + i));
+        MakeFolder(levels.back());
+    }
+    const std::wstring& deep = levels.back();
+    ASSERT_TRUE(SetCurrentDirectoryW(deep.c_str()));
+    auto tree = std::make_unique<TRzDirectoryTree>(form.get());
+    tree->SetBounds(0, 0, 297, 177);
+    tree->SetParent(form.get());
+    HWND window = tree->Handle();
+
+    auto expectNamesFromTheirStartAndTheSelectionShown = [&] {
+        EXPECT_EQ(tree->Directory(), deep);
+        EXPECT_EQ(GetScrollPos(window, SB_HORZ), 0);
+        const RECT drive = TextRect(window, Next(window, TVGN_ROOT, nullptr));
+        const RECT selected = TextRect(window, tree->Selected());
+        RECT client{};
+        GetClientRect(window, &client);
+        EXPECT_GT(selected.right, client.right) << "the folder is not deep enough to tell";
+        EXPECT_GT(drive.left, 0);
+        EXPECT_GE(selected.top, client.top);
+        EXPECT_LE(selected.bottom, client.bottom);
+    };
+    {
+        SCOPED_TRACE("started in it");
+        expectNamesFromTheirStartAndTheSelectionShown();
+    }
+    tree->SetDirectory(folder.Path());
+    tree->SetDirectory(deep);
+    {
+        SCOPED_TRACE("selected again");
+        expectNamesFromTheirStartAndTheSelectionShown();
+    }
+
+    SetCurrentDirectoryW(folder.Path().c_str());
+    tree.reset();
+    for (auto level = levels.rbegin(); level + 1 != levels.rend(); ++level)
+        RemoveDirectoryW(level->c_str());
+}
+
 TEST_F(DirectoryTree, ReadsAFoldersSubfoldersWhenItIsFirstExpanded) {
     const auto tree = MakeTree();
     HWND window = tree->Handle();
