@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -166,7 +168,32 @@ void TColorRule::SetKeyLineEndLst(const TStrings& Value) {
     Unprepared();
 }
 
+// The keyword table and the automaton over it are built together: a compile that fails
+// half-way leaves neither, so that the scan never meets one without the other.
 void TColorRule::SetKeywords(const TStrings& Value) {
+    try {
+        CompileKeywords(Value);
+    } catch (...) {
+        DropKeywords();
+        throw;
+    }
+    if (&Value != &FKeywords) FKeywords.Assign(&Value);
+    Unprepared();
+}
+
+// Leaves no keyword to find, and gives back what a compile had taken.
+void TColorRule::DropKeywords() noexcept {
+    std::wstring(L"*").swap(FKeyString);
+    std::vector<TCompiledKeyword>().swap(FKeyTable);
+    FMatcher = TKeywordMatcher();
+}
+
+void TColorRule::DropAllKeys() noexcept {
+    DropKeywords();
+    if (FPairs) std::memset(FPairs.get(), 0, sizeof(TKeyPair) * FPairCount);
+}
+
+void TColorRule::CompileKeywords(const TStrings& Value) {
     FKeyString = L"*";
     FKeyTable.clear();
     int slots = 0;
@@ -203,8 +230,6 @@ void TColorRule::SetKeywords(const TStrings& Value) {
     }
     FMatcher.Build(static_cast<int>(FKeyTable.size()),
                    [this](int K) -> const std::wstring& { return FKeyTable[K].Key; });
-    if (&Value != &FKeywords) FKeywords.Assign(&Value);
-    Unprepared();
 }
 
 bool TColorRule::Prepare() {
@@ -215,9 +240,18 @@ bool TColorRule::Prepare() {
     const std::array<unsigned, 3> lists{FKeywords.Changes(), FKeyBegEndLst.Changes(),
                                         FKeyLineEndLst.Changes()};
     if (FPreparedFrom == lists) return used;
-    SetKeyBegEndLst(FKeyBegEndLst);
-    if (FKeyDrawingType == dtKeyShow) SetKeywords(FKeywords);
-    if (FKeyDrawingType == dtBeginLineEnd) SetKeyLineEndLst(FKeyLineEndLst);
+    // Lists too large to compile (a key of millions of characters takes gigabytes) leave
+    // the tables without their keys; being remembered as compiled, they are not tried
+    // again on every pass, only once they change.
+    try {
+        SetKeyBegEndLst(FKeyBegEndLst);
+        if (FKeyDrawingType == dtKeyShow) SetKeywords(FKeywords);
+        if (FKeyDrawingType == dtBeginLineEnd) SetKeyLineEndLst(FKeyLineEndLst);
+    } catch (const std::bad_alloc&) {
+        DropAllKeys();
+    } catch (const std::length_error&) {
+        DropAllKeys();
+    }
     FPreparedFrom = lists;
     return used;
 }

@@ -119,7 +119,8 @@ class TColorRule : public TCollectionItem {
     void SetKeyBrushColor(TColor Value) { FKeyBrushColor = Value; }
 
     // Compiles the lists this rule's KeyDrawingType uses, unless nothing they are compiled
-    // from changed since it last did; true when one of them has a line.
+    // from changed since it last did; true when one of them has a line. Lists too large
+    // to compile in the memory there is leave the rule without keys until they change.
     bool Prepare();
 
     // Finds this rule's keys in Span, the SpanLength characters of the memo's text from
@@ -147,6 +148,9 @@ class TColorRule : public TCollectionItem {
 
     void SetPairCount(int Count);
     void ClearPairs();
+    void CompileKeywords(const TStrings& Value);
+    void DropKeywords() noexcept;
+    void DropAllKeys() noexcept;
     int ScanKeywords(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
                      TKeyDescrList& List);
     void FindKeywordHits(const wchar_t* Text, int Length);

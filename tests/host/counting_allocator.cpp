@@ -7,6 +7,8 @@
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<int> gAllocations{0};
+std::atomic<std::size_t> gRefusedFrom{0};  // 0: none refused
+std::atomic<int> gRefusals{0};
 }  // namespace
 
 void StartCountingAllocations() {
@@ -19,8 +21,22 @@ int StopCountingAllocations() {
     return gAllocations;
 }
 
+void StartRefusingAllocations(std::size_t Size) {
+    gRefusals = 0;
+    gRefusedFrom = Size;
+}
+
+int StopRefusingAllocations() {
+    gRefusedFrom = 0;
+    return gRefusals;
+}
+
 void* operator new(std::size_t size) {
     if (gCounting) ++gAllocations;
+    if (const std::size_t from = gRefusedFrom; from != 0 && size >= from) {
+        ++gRefusals;
+        throw std::bad_alloc();
+    }
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

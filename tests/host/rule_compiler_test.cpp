@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <initializer_list>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "controls/colmemo/color_rules.h"
+#include "counting_allocator.h"
 #include "fake_edit.h"
 #include "platform/sysutils.h"
 
@@ -574,6 +576,62 @@ INSTANTIATE_TEST_SUITE_P(Table, ChangingARule,
                          [](const testing::TestParamInfo<TRuleChange>& info) {
                              return info.param.Name;
                          });
+
+// A key of a million characters: its compile asks for blocks of megabytes, which the
+// tests refuse, as the memory would refuse one of a few hundred million.
+constexpr std::size_t kRefusedSize = std::size_t{1} << 20;
+const std::wstring kHugeKey(kRefusedSize, L'k');
+
+TEST_F(RuleCompiler, AKeywordCompileThatFailsLeavesNoKeywordsBehind) {
+    rule.SetKeyDrawingType(dtKeyShow);
+    rule.SetKeywords(Lines({L"a;red", L"b;blue"}));
+    const TStringList huge = Lines({L"c", kHugeKey.c_str()});
+    StartRefusingAllocations(kRefusedSize);
+    EXPECT_THROW(rule.SetKeywords(huge), std::bad_alloc);
+    StopRefusingAllocations();
+    EXPECT_EQ(rule.KeyString(), L"*");
+    EXPECT_TRUE(rule.KeyTable().empty());
+    TKeyDescrList keys(8);
+    EXPECT_EQ(rule.ScanKeys(0, L"a b c", 0, 5, keys), 0);
+}
+
+// The memo reports nothing: a rule whose lists cannot be compiled draws no keys, the
+// others draw theirs, and the compile is tried again only once the lists change.
+TEST(CompileFailure, LeavesTheRuleWithoutKeysUntilItsListsChange) {
+    constexpr const wchar_t* kText = L"<b>bold</b> <i>it</i>\r\n";
+    auto addRule = [](TFakeEdit& Memo, std::initializer_list<const wchar_t*> Keywords) {
+        TColorRule& rule = *Memo.ColorRules().Add();
+        rule.SetKeyDrawingType(dtKeyShow);
+        rule.SetZOrder(1);
+        rule.SetPartWord(true);
+        for (const wchar_t* line : Keywords)
+            rule.Keywords().Add(line);
+    };
+    auto withRules = [&](TFakeEdit& Memo, std::initializer_list<const wchar_t*> Second) {
+        Memo.SetText(kText);
+        addRule(Memo, {L"<b>;blue"});
+        addRule(Memo, Second);
+    };
+    TFakeEdit withoutSecondKeys;
+    withRules(withoutSecondKeys, {});
+    TFakeEdit withSecondKeys;
+    withRules(withSecondKeys, {L"<i>;lime"});
+    ASSERT_NE(DrawnByAPass(withoutSecondKeys), DrawnByAPass(withSecondKeys));
+
+    TFakeEdit memo;
+    withRules(memo, {L"<i>;lime", kHugeKey.c_str()});
+    StartRefusingAllocations(kRefusedSize);
+    std::vector<std::vector<TDrawCall>> passes(4);
+    for (auto& pass : passes)
+        EXPECT_NO_THROW(pass = DrawnByAPass(memo));
+    EXPECT_EQ(StopRefusingAllocations(), 1) << "compiles tried";
+    for (const auto& pass : passes)
+        EXPECT_EQ(pass, DrawnByAPass(withoutSecondKeys));
+
+    memo.ColorRules().Items(1)->Keywords().Delete(1);
+    DrawnByAPass(memo);
+    EXPECT_EQ(DrawnByAPass(memo), DrawnByAPass(withSecondKeys));
+}
 
 TEST(RuleAssign, CopiesEightSettingsAndTheListsButNotKeySelColorOrIntChar) {
     TFakeEdit memo;
