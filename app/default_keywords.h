@@ -1,7 +1,11 @@
-// The keyword file and the entries it gets when it is missing.
+// The keyword file, the entries it gets when it is missing, and the longest key it may give.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "controls/colmemo/color_rules.h"
 
 inline constexpr const wchar_t* KeywordFileTitle = L"Tagloom.dat";
 
@@ -11,3 +15,12 @@ inline constexpr std::array<const wchar_t*, 13> DefaultKeywords = {
     L"</HEAD>; green", L"<CENTER>; blue", L"</CENTER>; blue", L"<P>; purple",   L"</P>; purple",
     L"<BR>; purple",   L"<A HREF; Red",   L"</A>; Red",
 };
+
+// Entries whose key is longer are refused when the keyword file is read. No real key
+// comes near it, while a file with LF line ends reads as one entry: a key of millions of
+// characters, which would take about 50 bytes a character to compile.
+inline constexpr std::size_t MaxKeyLength = 1000;
+
+inline bool KeyTooLong(std::wstring_view Entry) {
+    return KeywordKey(Entry).size() > MaxKeyLength;
+}

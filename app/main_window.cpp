@@ -1,6 +1,10 @@
 #include "app/main_window.h"
 
+#include <vector>
+
 #include "app/default_keywords.h"
+#include "platform/sysutils.h"
+#include "platform/win/os_error.h"
 #include "resources/resource.h"
 
 TForm1* Form1 = nullptr;
@@ -11,6 +15,63 @@ std::wstring KeywordLine;
 std::wstring CurrentFileName;
 TDocumentEncoding CurrentEncoding = kNewDocumentEncoding;
 std::wstring SaveResult;
+
+namespace {
+
+// The lines of the keyword file whose entries were left out for a key too long, and
+// whether one of them holds an LF, the mark of a file with LF line ends.
+std::vector<int> RefusedKeyLines;
+bool RefusedKeysHoldLineFeeds = false;
+
+std::wstring KeywordFilePath() {
+    const DWORD size = GetFullPathNameW(KeywordFileName.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return KeywordFileName;
+    std::wstring path(size, L'\0');
+    path.resize(GetFullPathNameW(KeywordFileName.c_str(), size, path.data(), nullptr));
+    return path;
+}
+
+// The run-time's message first, then which file it is about and, for the system's own
+// codes, the system's words for the cause.
+std::wstring KeywordFileError(const EInOutError& Error, const wchar_t* Failed) {
+    std::wstring text = Error.Message() + L"\r\n\r\nThe keyword file " + KeywordFilePath() +
+                        L" could not be " + Failed + L".";
+    if (Error.ErrorCode() > 0 && Error.ErrorCode() < InOutDiskFull) {
+        const std::wstring cause = SysErrorMessage(static_cast<DWORD>(Error.ErrorCode()));
+        if (!cause.empty()) text += L"\r\n" + cause;
+    }
+    return text;
+}
+
+// "line 3", "lines 3 and 7", "lines 3, 7, 9, 12, 15 and 40 more".
+std::wstring LinesText(const std::vector<int>& Lines) {
+    constexpr std::size_t kNamed = 5;
+    if (Lines.size() == 1) return L"line " + std::to_wstring(Lines[0]);
+    const std::size_t named = Lines.size() > kNamed + 1 ? kNamed : Lines.size() - 1;
+    std::wstring text = L"lines";
+    for (std::size_t i = 0; i < named; ++i)
+        text += (i == 0 ? L" " : L", ") + std::to_wstring(Lines[i]);
+    if (named + 1 == Lines.size()) return text + L" and " + std::to_wstring(Lines.back());
+    return text + L" and " + std::to_wstring(Lines.size() - named) + L" more";
+}
+
+void ReportRefusedKeys() {
+    if (RefusedKeyLines.empty()) return;
+    const bool one = RefusedKeyLines.size() == 1;
+    std::wstring text = L"Key too long\r\n\r\nThe keyword file " + KeywordFilePath() +
+                        (one ? L" has a key" : L" has keys") + L" longer than " +
+                        std::to_wstring(MaxKeyLength) + L" characters on " +
+                        LinesText(RefusedKeyLines) +
+                        (one ? L"; that entry was left out." : L"; those entries were left out.");
+    if (RefusedKeysHoldLineFeeds) {
+        text +=
+            L"\r\nIts lines end at a CR only: in a file with LF line ends, all of it is one "
+            L"entry.";
+    }
+    throw Exception(text);
+}
+
+}  // namespace
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     BeginReading();
@@ -126,23 +187,31 @@ void TForm1::CreateButtons() {
 
 TForm1::~TForm1() = default;
 
+// Entries refused for their keys are told once the window is set up, in one box.
 void TForm1::FormCreate(TObject*) {
     LoadKeywordFile();
     ColorMemo1->SetModified(false);
+    ReportRefusedKeys();
 }
 
 void TForm1::LoadKeywordFile() {
     KeywordFileName = KeywordFileTitle;
     KeywordFile.Assign(KeywordFileName);
-    if (!FileExists(KeywordFileName)) {
-        KeywordFile.Rewrite();
-        WriteDefaultKeywords();
+    RefusedKeyLines.clear();
+    RefusedKeysHoldLineFeeds = false;
+    const wchar_t* failed = L"created";
+    try {
+        if (!FileExists(KeywordFileName)) {
+            KeywordFile.Rewrite();
+            WriteDefaultKeywords();
+        }
+        failed = L"read";
         KeywordFile.Reset();
-    } else {
-        KeywordFile.Reset();
+        ReadKeywords();
+        KeywordFile.Close();
+    } catch (const EInOutError& Error) {
+        throw Exception(KeywordFileError(Error, failed));
     }
-    ReadKeywords();
-    KeywordFile.Close();
 }
 
 void TForm1::WriteDefaultKeywords() {
@@ -153,8 +222,15 @@ void TForm1::WriteDefaultKeywords() {
 void TForm1::ReadKeywords() {
     TColorRule* rule = ColorMemo1->ColorRules().Add();
     rule->SetKeyDrawingType(dtKeyShow);
-    while (!KeywordFile.Eof()) {
+    for (int line = 1; !KeywordFile.Eof(); ++line) {
         KeywordLine = KeywordFile.ReadLn();
+        if (KeyTooLong(KeywordLine)) {
+            RefusedKeyLines.push_back(line);
+            RefusedKeysHoldLineFeeds =
+                RefusedKeysHoldLineFeeds || KeywordLine.find(L'\n') != std::wstring::npos;
+            std::wstring().swap(KeywordLine);  // it may be megabytes
+            continue;
+        }
         rule->Keywords().Add(KeywordLine);
     }
     rule->SetZOrder(1);

@@ -88,6 +88,10 @@ TColor ParseKeyColor(const std::wstring& S) {
     return static_cast<TColor>(red | green << 8 | blue << 16);
 }
 
+std::wstring_view KeywordKey(std::wstring_view Entry) {
+    return Entry.substr(0, Entry.find(L';'));
+}
+
 TColorRule::TColorRule(TCollection* Collection) : TCollectionItem(Collection) {
     if (auto* rules = dynamic_cast<TDrawRules*>(Collection)) FMemo = rules->Memo();
 }
@@ -203,7 +207,7 @@ void TColorRule::CompileKeywords(const TStrings& Value) {
         const std::size_t semi = line.find(L';');
         const std::wstring colorPart = semi == std::wstring::npos ? L"" : line.substr(semi + 1);
         const TColor color = IsBlank(colorPart) ? FDefKeyColor : ParseKeyColor(colorPart);
-        std::wstring key = line.substr(0, semi);
+        std::wstring key(KeywordKey(line));
         if (IsBlank(key)) continue;
         if (!FKeyCase) key = UpCase(std::move(key));
 

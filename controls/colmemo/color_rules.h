@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/colmemo/key_list.h"
@@ -67,6 +68,9 @@ class TRuleList : public TStringList {
 // The colour part of an entry: one of 16 colour names, or RRGGBB in hexadecimal behind
 // an optional "#" or "$"; anything else is white.
 TColor ParseKeyColor(const std::wstring& S);
+
+// The key of a keyword entry: the text before its first ";", or the whole entry.
+std::wstring_view KeywordKey(std::wstring_view Entry);
 
 class TColorRule : public TCollectionItem {
   public:

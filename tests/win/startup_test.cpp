@@ -8,6 +8,7 @@
 
 #include "app/default_keywords.h"
 #include "app/main_window.h"
+#include "platform/win/os_error.h"
 #include "win_test_support.h"
 
 namespace {
@@ -119,10 +120,20 @@ TEST_F(Startup, TheFileIsReadInTheCodePageOrAsUtf8AfterItsMark) {
     EXPECT_EQ(Entries(*Rules().Items(0)), (std::vector<std::wstring>{L"<\u00E9>;red", L"<B>"}));
 }
 
+// The box the keyword file's failure gives: the run-time's message, the file with its path,
+// and the system's words for the cause.
+std::wstring KeywordFileBox(const wchar_t* Message, const std::wstring& Folder,
+                            const wchar_t* Failed, DWORD Cause) {
+    return std::wstring(L"Velmora HTML: ") + Message + L"\r\n\r\nThe keyword file " + Folder +
+           L"\\Tagloom.dat could not be " + Failed + L".\r\n" + SysErrorMessage(Cause);
+}
+
 TEST_F(Startup, AnUncreatableFileIsReportedAndTheWindowComesUp) {
     ASSERT_TRUE(CreateDirectoryW(L"Tagloom.dat", nullptr));
     CreateMainWindow(true);
-    EXPECT_EQ(dialogs.ErrorBoxes, std::vector<std::wstring>{L"Velmora HTML: File access denied."});
+    EXPECT_EQ(dialogs.ErrorBoxes,
+              std::vector<std::wstring>{KeywordFileBox(L"File access denied", folder.Path(),
+                                                       L"created", ERROR_ACCESS_DENIED)});
     EXPECT_EQ(Rules().Count(), 0);
     EXPECT_TRUE(form->ColorMemo1->Modified()) << "clearing Modified is skipped";
     EXPECT_TRUE(form->HandleAllocated());
@@ -135,9 +146,62 @@ TEST_F(Startup, AnUnreadableFileIsReported) {
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
     CreateMainWindow(true);
     CloseHandle(locked);
-    EXPECT_EQ(dialogs.ErrorBoxes, std::vector<std::wstring>{L"Velmora HTML: I/O error 32."});
+    EXPECT_EQ(dialogs.ErrorBoxes,
+              std::vector<std::wstring>{KeywordFileBox(L"I/O error 32", folder.Path(), L"read",
+                                                       ERROR_SHARING_VIOLATION)});
     EXPECT_EQ(Rules().Count(), 0);
     EXPECT_TRUE(form->ColorMemo1->Modified());
+}
+
+// Keys longer than the limit are refused, the other entries load, and one box names the
+// file and the lines.
+TEST_F(Startup, EntriesWithKeysTooLongAreLeftOutAndReportedOnce) {
+    const std::string longest(MaxKeyLength, 'k');
+    const std::wstring file = L"The keyword file " + folder.In(L"Tagloom.dat");
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        std::vector<std::wstring> Entries;
+        std::wstring Box;  // empty: none
+    };
+    const std::wstring limit = L"Velmora HTML: Key too long\r\n\r\n" + file;
+    const TCase cases[] = {
+        {"at the limit",
+         "<B>;red\r\n" + longest + ";blue",
+         {L"<B>;red", std::wstring(MaxKeyLength, L'k') + L";blue"},
+         L""},
+        {"one over it",
+         "<B>;red\r\n" + longest + "k;blue\r\n<I>;green",
+         {L"<B>;red", L"<I>;green"},
+         limit + L" has a key longer than 1000 characters on line 2; that entry was left out."},
+        {"two",
+         longest + "k\r\n<B>\r\n" + longest + "kk",
+         {L"<B>"},
+         limit + L" has keys longer than 1000 characters on lines 1 and 3; those entries were "
+                 L"left out."},
+        {"LF line ends",
+         "<B>\n<I>\n" + longest,
+         {},
+         limit + L" has a key longer than 1000 characters on line 1; that entry was left out.\r\n"
+                 L"Its lines end at a CR only: in a file with LF line ends, all of it is one "
+                 L"entry."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dialogs.ErrorBoxes.clear();
+        WriteBytes(L"Tagloom.dat", c.Bytes);
+        CreateMainWindow(true);
+        EXPECT_EQ(dialogs.ErrorBoxes,
+                  c.Box.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.Box});
+        ASSERT_EQ(Rules().Count(), 1);
+        const TColorRule& rule = *Rules().Items(0);
+        EXPECT_EQ(Entries(rule), c.Entries);
+        EXPECT_EQ(rule.ZOrder(), 1);
+        EXPECT_TRUE(rule.PartWord());
+        EXPECT_FALSE(rule.KeyCase());
+        EXPECT_FALSE(form->ColorMemo1->Modified());
+        form.reset();
+    }
 }
 
 TEST_F(Startup, TheMainWindowHasItsLayout) {
