@@ -72,8 +72,16 @@ void TForm1::SaveFile() {
     SaveResult = L"Yes";
 }
 
+// The dialog opens in the folder of the name it is given, over its initial folder: once
+// the user has chosen another folder in the browser's tree since the last Save As, it gets
+// the last name without its folder, so that it opens in the tree's folder.
 void TForm1::SaveFileAs() {
-    SaveDialog1->SetInitialDir(GetCurrentDir());
+    const std::wstring folder = GetCurrentDir();
+    SaveDialog1->SetInitialDir(folder);
+    if (!FSaveAsFolder.empty() && lstrcmpiW(folder.c_str(), FSaveAsFolder.c_str()) != 0) {
+        const std::wstring& last = SaveDialog1->FileName();
+        SaveDialog1->SetFileName(last.substr(ExtractFilePath(last).size()));
+    }
     SaveResult = L"No";
     if (!SaveDialog1->Execute(Handle())) return;
     std::wstring name = SaveDialog1->FileName();
@@ -94,6 +102,7 @@ void TForm1::SaveFileAs() {
     ColorMemo1->SetModified(false);
     CurrentFileName = name;
     SaveResult = L"Yes";
+    FSaveAsFolder = GetCurrentDir();
     // A file just made in the folder the browser window shows is listed there at once.
     if (Form2) Form2->RzFileListBox1->UpdateFileList();
 }
@@ -115,8 +124,17 @@ void TForm1::WriteCurrentDocument(const std::wstring& Path) {
                                        L"was saved as UTF-8.");
 }
 
+// The file is saved by now: a shell that cannot open it is no error, but the user is told
+// why nothing opened.
 void TForm1::TestFile() {
-    UserDialogs().ShellExecuteFile(Handle(), CurrentFileName, ExtractFileDir(CurrentFileName));
+    const int result =
+        UserDialogs().ShellExecuteFile(Handle(), CurrentFileName, ExtractFileDir(CurrentFileName));
+    if (result > 32) return;
+    const std::wstring why =
+        result == SE_ERR_NOASSOC || result == SE_ERR_ASSOCINCOMPLETE
+            ? L"no program is registered to open " + ExtractFileExt(CurrentFileName) + L" files."
+            : L"the system could not open it (error " + std::to_wstring(result) + L").";
+    UserDialogs().Inform(Handle(), CurrentFileName + L" was saved, but " + why);
 }
 
 void TForm1::InsertTemplate() {
@@ -207,6 +225,9 @@ void TForm1::ColorMemo1KeyDown(TObject*, WORD& Key, TShiftState) {
             break;
         case kKeyF9:
             if (SpeedButton4->Enabled()) SpeedButton4Click(SpeedButton4.get());
+            break;
+        case 'F':
+            if (GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) ShowFindDialog();
             break;
         default:
             break;

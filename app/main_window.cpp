@@ -125,6 +125,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
         L"HTML Files (*.html)|*.html|HTM Files (*.htm)|*.htm|Java Files (*.java)|*.java|"
         L"Java Script Files (*.js)|*.js|All Files (*.*)|*.*");
     SaveDialog1->SetOptions(ofOverwritePrompt | ofHideReadOnly | ofEnableSizing);
+    FindDialog1 = std::make_unique<TFindDialog>(this);
+    FindDialog1->Name = L"FindDialog1";
+    FindDialog1->OnFind = [this](TObject* Sender) { FindDialog1Find(Sender); };
     dxfShapedForm1->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift,
                                          int X, int Y) {
         dxfShapedForm1MouseDown(Sender, Button, Shift, X, Y);

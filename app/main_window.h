@@ -7,6 +7,7 @@
 #include "controls/colmemo/win/color_memo.h"
 #include "controls/shapedform/win/shaped_form.h"
 #include "platform/document_text.h"
+#include "platform/win/find_dialog.h"
 #include "platform/win/forms.h"
 #include "platform/win/panel.h"
 #include "platform/win/save_dialog.h"
@@ -33,6 +34,7 @@ class TForm1 : public TForm {
     std::unique_ptr<TSpeedButton> SpeedButton8;  // About
     std::unique_ptr<TSpeedButton> SpeedButton6;  // Close
     std::unique_ptr<TSaveDialog> SaveDialog1;
+    std::unique_ptr<TFindDialog> FindDialog1;
 
     // The document commands.
     void SaveFile();
@@ -56,6 +58,11 @@ class TForm1 : public TForm {
     // Closing the window by any means asks about a modified document, as Close does.
     void FormCloseQuery(TObject* Sender, bool& CanClose);
 
+    // Ctrl+F: the Find dialog, with the selected text to look for when it is on one line.
+    void ShowFindDialog();
+    // Find Next: selects the next match and scrolls it into view, or says there is none.
+    void FindDialog1Find(TObject* Sender);
+
     void FormCreate(TObject* Sender);
     void CreateButtons();
     // Save: SaveFile for a named document, SaveFileAs for an untitled one.
@@ -65,6 +72,11 @@ class TForm1 : public TForm {
     void LoadKeywordFile();
     void WriteDefaultKeywords();
     void ReadKeywords();
+
+  private:
+    // The process's folder when the last Save As completed (the dialog leaves it in the
+    // saved file's folder); the browser's tree moves it when the user chooses a folder.
+    std::wstring FSaveAsFolder;
 };
 
 extern TForm1* Form1;

@@ -1,9 +1,10 @@
 // Text handed to the edit control breaks lines only with CR LF: Wine's control breaks
-// at a lone LF too, the Windows control does not.
+// at a lone LF too, the Windows control does not, and neither breaks at a lone CR, which
+// a save would then write as it is.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Turns every LF that has no CR before it into CR LF; everything else stays.
+// Turns every lone LF and every lone CR into CR LF; everything else stays.
 std::wstring WithCrLfBreaks(std::wstring_view Text);

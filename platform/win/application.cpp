@@ -89,9 +89,14 @@ bool TApplication::HandleMessage() {
         FTerminated = true;
         return false;
     }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    Deliver(msg);
     return true;
+}
+
+void TApplication::Deliver(MSG& Msg) {
+    if (FModelessDialog && IsDialogMessageW(FModelessDialog, &Msg)) return;
+    TranslateMessage(&Msg);
+    DispatchMessageW(&Msg);
 }
 
 void TApplication::ProcessMessages() {
@@ -101,8 +106,7 @@ void TApplication::ProcessMessages() {
             FTerminated = true;
             return;
         }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        Deliver(msg);
     }
 }
 

@@ -44,6 +44,9 @@ class TApplication : public TComponent {
 
     // Reports the exception being handled (call inside a catch block) in the error box.
     void HandleException(TObject* Sender);
+    // The modeless dialog open now (nullptr: none), which the message loop gives its
+    // keys: Tab, Enter and Escape work there as in any dialog.
+    void SetModelessDialog(HWND Dialog) { FModelessDialog = Dialog; }
     void ShowException(const std::wstring& Message);
 
     std::wstring Title = L"Velmora HTML";
@@ -51,11 +54,13 @@ class TApplication : public TComponent {
   private:
     void AddForm(std::unique_ptr<TForm> Form);
     bool HandleMessage();
+    void Deliver(MSG& Msg);
 
     std::vector<std::unique_ptr<TForm>> FForms;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
     bool FShowingException = false;
+    HWND FModelessDialog = nullptr;
 };
 
 // The one application object while it lives.

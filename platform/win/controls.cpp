@@ -448,6 +448,9 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         case WM_MOUSELEAVE:
             SetHoverControl(nullptr);
             break;
+        case WM_SETFOCUS:
+            if (FParent) FParent->ControlFocused(*this);
+            break;
         // Whoever takes the capture (the control holding the mouse itself, to start the
         // system's move loop), the control lets go of the mouse.
         case WM_CAPTURECHANGED:
@@ -472,6 +475,10 @@ LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
             break;
     }
     return DefaultHandler(Msg, W, L);
+}
+
+void TWinControl::ControlFocused(TWinControl& Control) {
+    if (FParent) FParent->ControlFocused(Control);
 }
 
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {

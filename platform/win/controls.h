@@ -218,6 +218,9 @@ class TWinControl : public TControl {
     virtual void KeyDown(WORD& Key, TShiftState Shift);
     virtual void KeyUp(WORD& Key, TShiftState Shift);
     void FontChanged() override;
+    // A windowed control on this one took the focus; the default tells the parent, up to
+    // the form, which remembers it.
+    virtual void ControlFocused(TWinControl& Control);
 
     // WM_PAINT of a window that paints itself (forms, panels): PaintFace, then the
     // controls without a window back to front, each clipped to its bounds, all into an

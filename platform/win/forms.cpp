@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win/application.h"
+#include "platform/win/find_dialog.h"
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
     FVisible = false;
@@ -210,9 +211,54 @@ void TForm::EndReading() {
     ClearState(csReading | csLoading);
 }
 
+TWinControl* TForm::ActiveControl() {
+    if (!FActiveWindow || !HandleAllocated() || !IsChild(Handle(), FActiveWindow)) return nullptr;
+    return FindControl(FActiveWindow);
+}
+
+void TForm::SetActiveControl(TWinControl* Control) {
+    FActiveWindow = Control && Control->HandleAllocated() ? Control->Handle() : nullptr;
+    if (FActiveWindow && HandleAllocated() && GetActiveWindow() == Handle()) RestoreFocus();
+}
+
+void TForm::ControlFocused(TWinControl& Control) {
+    FActiveWindow = Control.Handle();
+}
+
+void TForm::RememberFocus() {
+    for (HWND focus = GetFocus(); focus && focus != Handle(); focus = GetParent(focus)) {
+        if (FindControl(focus) && IsChild(Handle(), focus)) {
+            FActiveWindow = focus;
+            return;
+        }
+    }
+}
+
+bool TForm::RestoreFocus() {
+    TWinControl* control = ActiveControl();
+    if (!control || !IsWindowVisible(control->Handle()) || !IsWindowEnabled(control->Handle()))
+        control = FindNextControl(nullptr, true);
+    if (!control) return false;
+    ::SetFocus(control->Handle());
+    return GetFocus() != nullptr;
+}
+
 // The paint draws the whole face with the controls on it, so there is nothing to erase.
+// The system would give an activated form the focus itself, where typing goes nowhere:
+// it goes back to the control that had it, as a dialog does.
 LRESULT TForm::WndProc(UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg == TFindDialog::Message()) {
+        TFindDialog::Notify(L);
+        return 0;
+    }
     switch (Msg) {
+        case WM_ACTIVATE:
+            if (LOWORD(W) == WA_INACTIVE) {
+                RememberFocus();
+            } else if (!HIWORD(W) && RestoreFocus()) {
+                return 0;
+            }
+            break;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
@@ -225,6 +271,7 @@ LRESULT TForm::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         case WM_QUERYENDSESSION:
             return CloseQuery() ? TRUE : FALSE;
         default:
-            return TWinControl::WndProc(Msg, W, L);
+            break;
     }
+    return TWinControl::WndProc(Msg, W, L);
 }

@@ -48,6 +48,12 @@ class TForm : public TWinControl {
     void BeginReading();
     void EndReading();
 
+    // The control that has the focus while the form is active, and gets it back when the
+    // form is activated again; nullptr before any has had it.
+    TWinControl* ActiveControl();
+    // Focuses the control now when the form is active, else when it is activated.
+    void SetActiveControl(TWinControl* Control);
+
     TNotifyEvent OnCreate;
     // Asked before the form closes, by whatever means; CanClose false keeps it open.
     std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
@@ -58,6 +64,7 @@ class TForm : public TWinControl {
     // and the taskbar.
     void HandleCreated() override;
     LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L) override;
+    void ControlFocused(TWinControl& Control) override;
 
   private:
     DWORD WindowStyle() const;
@@ -68,9 +75,17 @@ class TForm : public TWinControl {
     void ApplyStyle();
     void FrameChanged(const TRect& Before);
     void CenterOnScreen();
+    // The focus as the form is left: a control the system made inside one of ours (the
+    // edit of a combo box) counts as that one of ours.
+    void RememberFocus();
+    // Gives the focus to the active control, or to the first in tab order when there is
+    // none that can take it; false when no control on the form can.
+    bool RestoreFocus();
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition FPosition = poDesigned;
     bool FShownOnce = false;
+    // The active control's window: a control freed with its window is no longer found.
+    HWND FActiveWindow = nullptr;
 };

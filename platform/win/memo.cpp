@@ -214,10 +214,25 @@ bool TMemo::PasteText() {
     return true;
 }
 
+void TMemo::SelectAll() {
+    Send(*this, EM_SETSEL, 0, -1);
+}
+
+// Ctrl+A, which Wine's control does not know, selects the whole text as in every editor;
+// the control character it types is dropped.
+bool TMemo::SelectAllKey(UINT Msg, WPARAM W) {
+    const bool ctrlOnly = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+    if (Msg == WM_CHAR && W == 0x01 && ctrlOnly) return true;
+    if (Msg != WM_KEYDOWN || W != 'A' || !ctrlOnly || GetKeyState(VK_SHIFT) < 0) return false;
+    SelectAll();
+    return false;
+}
+
 LRESULT TMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     if (Msg == WM_PASTE && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY) && PasteText()) {
         return 0;
     }
+    if (SelectAllKey(Msg, W)) return 0;
     // Without WantTabs Tab moves on to the next control instead of typing a tab, and
     // Ctrl+Tab always does, as in a multi-line edit of a dialog.
     const bool tabKey = (Msg == WM_KEYDOWN && W == VK_TAB) || (Msg == WM_CHAR && W == L'\t');

@@ -53,6 +53,7 @@ class TMemo : public TWinControl {
     bool CanUndo() const;
     void Undo();
     void Clear();
+    void SelectAll();
     bool WantTabs() const { return FWantTabs; }
     void SetWantTabs(bool Value) { FWantTabs = Value; }
     bool WordWrap() const { return FWordWrap; }
@@ -79,6 +80,8 @@ class TMemo : public TWinControl {
 
   private:
     bool PasteText();
+    // Ctrl+A: true for a message that is then done with.
+    bool SelectAllKey(UINT Msg, WPARAM W);
 
     std::unique_ptr<TMemoStrings> FLines;
     bool FWantTabs = false;

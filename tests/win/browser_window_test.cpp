@@ -196,7 +196,17 @@ TEST_F(BrowserWindow, TheListFollowsTheTreeAndTheNextSaveAsStartsThere) {
     dialogs.SaveAnswers.push_back(TRecordingDialogs::TSaveAnswer{sub + L"\\made", 1});
     main->SaveFileAs();
     EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"inner.html", L"made.html"}));
+
+    // Without another folder chosen, the next Save As starts at the last name in full; once
+    // the tree has moved on, in the tree's folder with that name alone.
+    dialogs.SaveAnswers.push_back(std::nullopt);
+    main->SaveFileAs();
+    EXPECT_EQ(dialogs.SaveCalls.back().FileName, sub + L"\\made.html");
     browser->RzDirectoryTree1->SetDirectory(folder.Path());
+    dialogs.SaveAnswers.push_back(std::nullopt);
+    main->SaveFileAs();
+    EXPECT_EQ(dialogs.SaveCalls.back().FileName, L"made.html");
+    EXPECT_EQ(dialogs.SaveCalls.back().InitialDir, folder.Path());
     DeleteFileW((sub + L"\\inner.html").c_str());
     DeleteFileW((sub + L"\\made.html").c_str());
 }

@@ -221,6 +221,16 @@ TEST_F(MainWindow, TestSavesFirstThenHandsTheFileToTheShell) {
     CurrentFileName = L"C:\\page.html";
     form->TestFile();
     EXPECT_EQ(dialogs.ShellCalls.back().Directory, L"C:\\") << "a drive root keeps its separator";
+    EXPECT_TRUE(dialogs.Informations.empty()) << "the shell opened it";
+
+    // Saved, but nothing to open it with: the user learns why nothing opened.
+    dialogs.ShellResult = SE_ERR_NOASSOC;
+    SaveAs(L"Main.java", 5);
+    form->SpeedButton4Click(nullptr);
+    ASSERT_EQ(dialogs.Informations.size(), 1u);
+    EXPECT_EQ(dialogs.Informations[0], In(L"Main.java") +
+                                           L" was saved, but no program is registered to open "
+                                           L".java files.");
 }
 
 TEST_F(MainWindow, CloseAsksForAModifiedDocumentAndStaysWhenItsSaveIsCancelled) {

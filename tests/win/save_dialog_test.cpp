@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -157,6 +158,16 @@ TEST_F(SaveDialog, CancelReturnsFalseAndKeepsTheLastChoice) {
     }));
     EXPECT_EQ(dialog.FileName(), (folder / L"kept.htm").wstring());
     EXPECT_EQ(dialog.FilterIndex(), 2);
+}
+
+// What the Test command tells the user about: a type without a program.
+TEST(ShellCall, AJavaFileHasNoProgramToOpenIt) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / L"velmora-shell-Main.java";
+    std::ofstream(file) << "class Main {}\n";
+    EXPECT_EQ(UserDialogs().ShellExecuteFile(nullptr, file.wstring(), file.parent_path().wstring()),
+              SE_ERR_NOASSOC);
+    std::filesystem::remove(file);
 }
 
 TEST(ShellCall, AMissingFileGivesFileNotFound) {

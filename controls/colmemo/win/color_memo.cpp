@@ -128,6 +128,31 @@ void TColorMemo::Change() {
     RedrawAfterChange();
 }
 
+void TColorMemo::ScrollCaret() {
+    Send(EM_SCROLLCARET);
+    DWORD start = 0, end = 0;
+    Send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    FLayout.Begin(Handle(), 0, TextAccess());
+    const std::optional<TPoint> from = FLayout.PosFromChar(static_cast<int>(start));
+    const std::optional<TPoint> to = FLayout.PosFromChar(static_cast<int>(end));
+    const RECT format = FLayout.FormatRect();
+    FLayout.End();
+    if (!from || !to || from->X < 0 || to->X < 0) return;
+    const int width = format.right - format.left;
+    if (from->X >= format.left && to->X <= format.right) return;
+    // The selection's start a third of the way into the view; the control scrolls by
+    // average character widths.
+    TEXTMETRICW tm{};
+    HDC dc = GetDC(Handle());
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(Send(WM_GETFONT)));
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    if (tm.tmAveCharWidth <= 0) return;
+    const int shift = from->X - (format.left + width / 3);
+    Send(EM_LINESCROLL, static_cast<WPARAM>(shift / tm.tmAveCharWidth), 0);
+}
+
 TTextAccess TColorMemo::TextAccess() const {
     return ControlBusy() ? TTextAccess::Copy : TTextAccess::Buffer;
 }

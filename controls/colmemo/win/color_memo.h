@@ -47,6 +47,9 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     bool CharUnderPoint(int X, int Y, int& Line, int& Column) const;
 
     void DrawKeys(bool OneLine) override;
+    // Scrolls the selection into view, as EM_SCROLLCARET does, also sideways on a line
+    // the control cannot shape (where it places every character at the line's start).
+    void ScrollCaret();
     // How the control's text may be read now: in its buffer, or as a copy while the
     // control is at work.
     TTextAccess TextAccess() const;

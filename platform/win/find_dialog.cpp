@@ -1,0 +1,88 @@
+#include "platform/win/find_dialog.h"
+
+#include <dlgs.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/win/application.h"
+#include "platform/win/os_error.h"
+
+namespace {
+// What the dialog's field holds, at most.
+constexpr std::size_t kFindTextLength = 1024;
+}  // namespace
+
+TFindDialog::TFindDialog(TComponent* AOwner) : TComponent(AOwner), FText(kFindTextLength, L'\0') {
+    FRecord.lStructSize = sizeof FRecord;
+    FRecord.Flags = FR_DOWN;
+    FRecord.lpstrFindWhat = FText.data();
+    FRecord.wFindWhatLen = static_cast<WORD>(FText.size());
+    FRecord.lCustData = reinterpret_cast<LPARAM>(this);
+}
+
+TFindDialog::~TFindDialog() {
+    CloseDialog();
+}
+
+std::wstring TFindDialog::FindText() const {
+    return FText.data();
+}
+
+void TFindDialog::SetFindText(const std::wstring& Value) {
+    const std::size_t n = std::min(Value.size(), FText.size() - 1);
+    std::copy_n(Value.begin(), n, FText.begin());
+    FText[n] = L'\0';
+    if (FDialog) SetDlgItemTextW(FDialog, edt1, FText.data());
+}
+
+TFindOptions TFindDialog::Options() const {
+    TFindOptions options = 0;
+    if (FRecord.Flags & FR_DOWN) options |= frDown;
+    if (FRecord.Flags & FR_MATCHCASE) options |= frMatchCase;
+    if (FRecord.Flags & FR_WHOLEWORD) options |= frWholeWord;
+    return options;
+}
+
+void TFindDialog::SetOptions(TFindOptions Value) {
+    FRecord.Flags &= ~static_cast<DWORD>(FR_DOWN | FR_MATCHCASE | FR_WHOLEWORD);
+    if (Value & frDown) FRecord.Flags |= FR_DOWN;
+    if (Value & frMatchCase) FRecord.Flags |= FR_MATCHCASE;
+    if (Value & frWholeWord) FRecord.Flags |= FR_WHOLEWORD;
+}
+
+void TFindDialog::Execute(HWND Owner) {
+    if (FDialog) {
+        SetForegroundWindow(FDialog);
+        SetFocus(GetDlgItem(FDialog, edt1));
+        return;
+    }
+    FRecord.hwndOwner = Owner;
+    FRecord.Flags &= FR_DOWN | FR_MATCHCASE | FR_WHOLEWORD;
+    FDialog = ::FindTextW(&FRecord);
+    if (!FDialog) RaiseLastOSError();
+    if (Application) Application->SetModelessDialog(FDialog);
+}
+
+void TFindDialog::CloseDialog() {
+    if (!FDialog) return;
+    HWND dialog = std::exchange(FDialog, nullptr);
+    if (Application) Application->SetModelessDialog(nullptr);
+    DestroyWindow(dialog);
+}
+
+UINT TFindDialog::Message() {
+    static const UINT message = RegisterWindowMessageW(FINDMSGSTRINGW);
+    return message;
+}
+
+void TFindDialog::Notify(LPARAM L) {
+    const auto* record = reinterpret_cast<const FINDREPLACEW*>(L);
+    auto* dialog = reinterpret_cast<TFindDialog*>(record->lCustData);
+    if (record->Flags & FR_DIALOGTERM) {
+        dialog->FDialog = nullptr;
+        if (Application) Application->SetModelessDialog(nullptr);
+        return;
+    }
+    if ((record->Flags & FR_FINDNEXT) && dialog->OnFind) dialog->OnFind(dialog);
+}
