@@ -52,6 +52,13 @@ std::wstring ExtractFileExt(const std::wstring& Path) {
 
 EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code)), FErrorCode(code) {}
 
+EInOutError::EInOutError(int code, std::wstring fileName, std::wstring cause)
+    : Exception(InOutErrorMessage(code) + L"\r\n\r\n" + fileName +
+                (cause.empty() ? L"" : L"\r\n" + cause)),
+      FErrorCode(code),
+      FFileName(std::move(fileName)),
+      FCause(std::move(cause)) {}
+
 // As the run-time words it: the code on the first line, the system's text on the next.
 EOSError::EOSError(int code, const std::wstring& systemMessage)
     : Exception(code == 0

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 class Exception : public std::exception {
   public:
@@ -19,10 +20,17 @@ class Exception : public std::exception {
 class EInOutError : public Exception {
   public:
     explicit EInOutError(int code);
+    // An error of a file: the run-time's message comes first, then, after an empty line, the
+    // file's name and the cause in the system's words, each on a line of its own.
+    EInOutError(int code, std::wstring fileName, std::wstring cause);
     int ErrorCode() const { return FErrorCode; }
+    const std::wstring& FileName() const { return FFileName; }
+    const std::wstring& Cause() const { return FCause; }
 
   private:
     int FErrorCode;
+    std::wstring FFileName;
+    std::wstring FCause;
 };
 
 // The message the run-time gives an input/output error code.
@@ -73,10 +81,11 @@ class EOSError : public Exception {
     int FErrorCode;
 };
 
-// A file that cannot be opened: "Cannot open file <path>".
+// A file that cannot be opened: "Cannot open file <path>", then, after an empty line, why.
 class EFOpenError : public Exception {
   public:
-    explicit EFOpenError(const std::wstring& path) : Exception(L"Cannot open file " + path) {}
+    explicit EFOpenError(const std::wstring& path, const std::wstring& cause = L"")
+        : Exception(L"Cannot open file " + path + (cause.empty() ? L"" : L"\r\n\r\n" + cause)) {}
 };
 
 // A resource the program asked for is not in the module.

@@ -1,5 +1,6 @@
 // Documents on disk: read whole, and written so that the old file is never lost. Every
-// failing step raises EInOutError with the run-time's message for the system's error.
+// failing step raises EInOutError with the run-time's message for the system's error, the
+// file's name and the cause.
 #pragma once
 
 #include <string>
@@ -14,9 +15,8 @@ const TCodePage& SystemCodePage();
 // raises EDocumentError.
 TDocumentText ReadDocument(const std::wstring& Path);
 
-// Writes the text to a temporary file in the target's folder, flushes it and then puts it in
-// the target's place in one step; on a failure the old file stays as it was. Returns the
-// encoding written, which is UTF-8 with its mark when an ANSI document holds characters the
-// code page cannot hold.
+// Writes the text to the file at Path so that the file stays the same file and its old
+// content is never lost (see safe_save.h); on a failure the old file stays as it was.
+// Returns the encoding written (see WrittenEncoding in document_text.h).
 TDocumentEncoding WriteDocument(const std::wstring& Path, std::wstring_view Text,
                                 TDocumentEncoding Encoding);

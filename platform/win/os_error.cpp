@@ -18,10 +18,34 @@ std::wstring SysErrorMessage(DWORD Code) {
 
 void RaiseLastInOutError() {
     const DWORD code = GetLastError();
-    throw EInOutError(code ? static_cast<int>(code) : InOutFileNotOpen);
+    throw EInOutError(code ? InOutErrorCode(code) : InOutFileNotOpen);
 }
 
 void RaiseLastOSError() {
     const DWORD code = GetLastError();
     throw EOSError(static_cast<int>(code), SysErrorMessage(code));
+}
+
+int InOutErrorCode(DWORD Code) {
+    if (Code == ERROR_DISK_FULL || Code == ERROR_HANDLE_DISK_FULL) return InOutDiskFull;
+    return Code ? static_cast<int>(Code) : InOutFileNotOpen;
+}
+
+std::wstring InOutErrorCause(DWORD Code) {
+    // Wine's words for these ("Sharing violation.") do not say what they mean to a user.
+    if (Code == ERROR_SHARING_VIOLATION || Code == ERROR_LOCK_VIOLATION)
+        return SysErrorMessage(Code) + L" Another program is using the file.";
+    // Both words of a full disk read as one.
+    if (Code == ERROR_HANDLE_DISK_FULL) Code = ERROR_DISK_FULL;
+    return SysErrorMessage(Code);
+}
+
+EInOutError InOutErrorOf(DWORD Code, const std::wstring& FileName, const std::wstring& Note) {
+    std::wstring cause = InOutErrorCause(Code);
+    if (!Note.empty()) cause += (cause.empty() ? L"" : L"\r\n") + Note;
+    return EInOutError(InOutErrorCode(Code), FileName, cause);
+}
+
+void RaiseLastInOutError(const std::wstring& FileName) {
+    throw InOutErrorOf(GetLastError(), FileName);
 }

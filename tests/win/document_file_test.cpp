@@ -8,67 +8,14 @@
 #include <set>
 
 #include "platform/sysutils.h"
+#include "platform/win/os_error.h"
 #include "platform/win/win_handles.h"
+#include "tests/win/document_folder.h"
 
 namespace {
 using namespace std::string_literals;
 
-// A fresh folder of its own for each test, removed with what is in it.
-class DocumentFileTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        FFolder = std::wstring(temp) + L"velmora-documents-" + std::to_wstring(GetTickCount()) +
-                  L"-" + std::to_wstring(GetCurrentProcessId());
-        ASSERT_TRUE(CreateDirectoryW(FFolder.c_str(), nullptr));
-    }
-    void TearDown() override {
-        for (const std::wstring& name : Names()) {
-            const std::wstring path = Path(name);
-            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!DeleteFileW(path.c_str())) RemoveDirectoryW(path.c_str());
-        }
-        RemoveDirectoryW(FFolder.c_str());
-    }
-
-    std::wstring Path(const std::wstring& Name) const { return FFolder + L"\\" + Name; }
-
-    void WriteBytes(const std::wstring& Name, const std::string& Bytes) const {
-        TKernelHandle file(CreateFileW(Path(Name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-        ASSERT_TRUE(file.Valid());
-        DWORD written = 0;
-        ASSERT_TRUE(WriteFile(file.Get(), Bytes.data(), static_cast<DWORD>(Bytes.size()), &written,
-                              nullptr));
-    }
-
-    std::string ReadBytes(const std::wstring& Name) const {
-        TKernelHandle file(CreateFileW(Path(Name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                       OPEN_EXISTING, 0, nullptr));
-        if (!file.Valid()) return "<cannot open>";
-        std::string bytes(1 << 16, '\0');
-        DWORD read = 0;
-        ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-        bytes.resize(read);
-        return bytes;
-    }
-
-    std::set<std::wstring> Names() const {
-        std::set<std::wstring> names;
-        WIN32_FIND_DATAW found;
-        HANDLE search = FindFirstFileW((FFolder + L"\\*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) return names;
-        do {
-            const std::wstring name = found.cFileName;
-            if (name != L"." && name != L"..") names.insert(name);
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-        return names;
-    }
-
-    std::wstring FFolder;
-};
+class DocumentFileTest : public TDocumentFolder {};
 
 TEST_F(DocumentFileTest, FilesReadAndWrittenBackKeepTheirEncodingAndBytes) {
     const struct {
@@ -102,10 +49,13 @@ TEST_F(DocumentFileTest, FilesReadAndWrittenBackKeepTheirEncodingAndBytes) {
     }
 }
 
-TEST_F(DocumentFileTest, ANewDocumentIsWrittenAsUtf8WithoutMark) {
+TEST_F(DocumentFileTest, ANewDocumentIsWrittenInTheCodePageWhenItHoldsTheText) {
     EXPECT_EQ(WriteDocument(Path(L"new.html"), L"<p>caf\u00E9</p>", kNewDocumentEncoding),
-              TDocumentEncoding::Utf8);
-    EXPECT_EQ(ReadBytes(L"new.html"), "<p>caf\xC3\xA9</p>\r\n");
+              TDocumentEncoding::Ansi);
+    EXPECT_EQ(ReadBytes(L"new.html"), "<p>caf\xE9</p>\r\n");
+    EXPECT_EQ(WriteDocument(Path(L"new.html"), L"<p>\u65E5\u672C</p>", kNewDocumentEncoding),
+              TDocumentEncoding::Utf8Bom);
+    EXPECT_EQ(ReadBytes(L"new.html"), "\xEF\xBB\xBF<p>\xE6\x97\xA5\xE6\x9C\xAC</p>\r\n");
     EXPECT_EQ(Names(), std::set<std::wstring>{L"new.html"});
 }
 
@@ -137,16 +87,6 @@ TEST_F(DocumentFileTest, ALargeTextIsWrittenAsTheSystemsUtf8) {
     EXPECT_TRUE(read.Text == text);
 }
 
-TEST_F(DocumentFileTest, AHiddenFileStaysHidden) {
-    WriteBytes(L"page.html", "<p>old</p>\r\n");
-    SetFileAttributesW(Path(L"page.html").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
-    WriteDocument(Path(L"page.html"), L"<p>new</p>", TDocumentEncoding::Utf8);
-    EXPECT_EQ(ReadBytes(L"page.html"), "<p>new</p>\r\n");
-    EXPECT_EQ(GetFileAttributesW(Path(L"page.html").c_str()) & FILE_ATTRIBUTE_HIDDEN,
-              DWORD{FILE_ATTRIBUTE_HIDDEN});
-    EXPECT_EQ(Names(), std::set<std::wstring>{L"page.html"});
-}
-
 // U+0101 has a best fit "a" in Windows-1252: taking it would lose the character as surely
 // as a "?" would.
 TEST_F(DocumentFileTest, AnAnsiDocumentItsCodePageCannotHoldIsWrittenAsUtf8WithMark) {
@@ -163,46 +103,85 @@ TEST_F(DocumentFileTest, AnAnsiDocumentItsCodePageCannotHoldIsWrittenAsUtf8WithM
     EXPECT_EQ(read.Encoding, TDocumentEncoding::Utf8Bom);
 }
 
-std::wstring MessageOf(const std::function<void()>& Call) {
-    try {
-        Call();
-    } catch (const Exception& error) {
-        return error.Message();
+TEST_F(DocumentFileTest, AnErrorOfAFileSaysWhichFileAndWhy) {
+    const struct {
+        DWORD Code;
+        int RunTimeCode;
+        std::wstring Message;
+    } errors[] = {
+        {ERROR_ACCESS_DENIED, 5, L"File access denied"},
+        {ERROR_PATH_NOT_FOUND, 3, L"Invalid filename"},
+        // A full disk reads the same whichever way the system says it.
+        {ERROR_DISK_FULL, 101, L"Disk full"},
+        {ERROR_HANDLE_DISK_FULL, 101, L"Disk full"},
+        {ERROR_INVALID_NAME, 123, L"I/O error 123"},
+    };
+    for (const auto& error : errors) {
+        SCOPED_TRACE(error.Code);
+        const EInOutError raised = InOutErrorOf(error.Code, L"C:\\x\\page.html");
+        EXPECT_EQ(raised.ErrorCode(), error.RunTimeCode);
+        EXPECT_EQ(raised.FileName(), L"C:\\x\\page.html");
+        EXPECT_EQ(raised.Message(),
+                  FileError(error.Message, L"C:\\x\\page.html",
+                            error.Code == ERROR_HANDLE_DISK_FULL ? ERROR_DISK_FULL : error.Code));
     }
-    return L"<no error>";
+    const EInOutError held = InOutErrorOf(ERROR_SHARING_VIOLATION, L"C:\\x\\page.html");
+    EXPECT_EQ(held.ErrorCode(), 32);
+    EXPECT_EQ(held.Message(),
+              FileError(L"I/O error 32", L"C:\\x\\page.html", ERROR_SHARING_VIOLATION) +
+                  L" Another program is using the file.");
 }
 
-TEST_F(DocumentFileTest, AFailedReadSaysWhy) {
+TEST_F(DocumentFileTest, AFailedReadSaysWhichFileAndWhy) {
     WriteBytes(L"binary.html", "ab\0c"s);
+    WriteBytes(L"held.html", "held");
     CreateDirectoryW(Path(L"folder.html").c_str(), nullptr);
-    EXPECT_EQ(MessageOf([&] { ReadDocument(Path(L"missing.html")); }), L"File not found");
-    EXPECT_EQ(MessageOf([&] { ReadDocument(Path(L"no folder\\page.html")); }),
-              InOutErrorMessage(ERROR_PATH_NOT_FOUND));
-    EXPECT_EQ(MessageOf([&] { ReadDocument(Path(L"folder.html")); }), L"File access denied");
+    TKernelHandle held(CreateFileW(Path(L"held.html").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                   nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held.Valid());
+    const struct {
+        std::wstring Name;
+        std::wstring Message;
+        DWORD Code;
+    } files[] = {
+        {L"missing.html", L"File not found", ERROR_FILE_NOT_FOUND},
+        {L"no folder\\page.html", L"Invalid filename", ERROR_PATH_NOT_FOUND},
+        {L"folder.html", L"File access denied", ERROR_ACCESS_DENIED},
+        {L"held.html", L"I/O error 32", ERROR_SHARING_VIOLATION},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.Name);
+        EXPECT_EQ(MessageOf([&] { ReadDocument(Path(file.Name)); }),
+                  FileError(file.Message, Path(file.Name), file.Code) +
+                      (file.Code == ERROR_SHARING_VIOLATION ? L" Another program is using the file."
+                                                            : L""));
+    }
     EXPECT_THROW(ReadDocument(Path(L"binary.html")), EDocumentError);
 }
 
-// Each failing save raises with the run-time's message and leaves the folder as it was: the
-// old file byte for byte, and no temporary file.
-TEST_F(DocumentFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+// Each failing save raises with the run-time's message, the file and the cause, and leaves
+// the folder as it was: the old file byte for byte, and nothing else.
+TEST_F(DocumentFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
     const std::string old = "\xEF\xBB\xBF<p>old</p>\r\n";
     const struct {
         const char* Name;
         std::wstring Target;
         std::function<void()> Arrange;
         std::wstring Message;
+        DWORD Code;
     } faults[] = {
         {"read-only file", L"page.html",
          [&] {
              WriteBytes(L"page.html", old);
              SetFileAttributesW(Path(L"page.html").c_str(), FILE_ATTRIBUTE_READONLY);
          },
-         L"File access denied"},
+         L"File access denied", ERROR_ACCESS_DENIED},
         {"folder", L"page.html", [&] { CreateDirectoryW(Path(L"page.html").c_str(), nullptr); },
-         L"File access denied"},
-        {"missing folder", L"no folder\\page.html", [] {}, InOutErrorMessage(ERROR_PATH_NOT_FOUND)},
-        {"invalid name", L"page?.html", [] {}, InOutErrorMessage(ERROR_INVALID_NAME)},
-        {"invalid name <", L"a<b.html", [] {}, InOutErrorMessage(ERROR_INVALID_NAME)},
+         L"File access denied", ERROR_ACCESS_DENIED},
+        {"missing folder", L"no folder\\page.html", [] {}, L"Invalid filename",
+         ERROR_PATH_NOT_FOUND},
+        {"invalid name", L"page?.html", [] {}, L"I/O error 123", ERROR_INVALID_NAME},
+        {"invalid name <", L"a<b.html", [] {}, L"I/O error 123", ERROR_INVALID_NAME},
     };
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.Name);
@@ -213,7 +192,7 @@ TEST_F(DocumentFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
         EXPECT_EQ(MessageOf([&] {
                       WriteDocument(Path(fault.Target), L"<p>new</p>", TDocumentEncoding::Utf8Bom);
                   }),
-                  fault.Message);
+                  FileError(fault.Message, Path(fault.Target), fault.Code));
         EXPECT_EQ(Names(), before);
         EXPECT_EQ(ReadBytes(L"page.html"), oldBytes);
         EXPECT_EQ(GetFileAttributesW(Path(L"page.html").c_str()), oldAttributes);
@@ -222,30 +201,35 @@ TEST_F(DocumentFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     }
 }
 
-// Held for reading only, the file cannot be opened for writing; shared for writing too, it is
-// the last step, putting the temporary file in its place, that fails.
-TEST_F(DocumentFileTest, AFileAnotherProgramHoldsOpenIsLeftAsItWas) {
+// Held without sharing the writing, the file cannot be written: I/O error 32, and the
+// file as it was. A program that only reads it and lets others write sees the new content.
+TEST_F(DocumentFileTest, AFileAnotherProgramHoldsOpenIsWrittenOnlyWhenItSharesTheWriting) {
     const struct {
         const char* Name;
+        DWORD Access;
         DWORD Share;
-        std::set<std::wstring> Messages;
+        bool Saved;
     } holders[] = {
-        {"shared for reading", FILE_SHARE_READ, {InOutErrorMessage(ERROR_SHARING_VIOLATION)}},
-        {"shared for reading and writing",
-         FILE_SHARE_READ | FILE_SHARE_WRITE,
-         {L"File access denied", InOutErrorMessage(ERROR_SHARING_VIOLATION)}},
+        {"reading, shared for reading", GENERIC_READ, FILE_SHARE_READ, false},
+        {"writing, shared for reading and writing", GENERIC_READ | GENERIC_WRITE,
+         FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+        {"reading, shared for reading and writing", GENERIC_READ,
+         FILE_SHARE_READ | FILE_SHARE_WRITE, true},
     };
     for (const auto& holder : holders) {
         SCOPED_TRACE(holder.Name);
         WriteBytes(L"page.html", "<p>old</p>\r\n");
-        TKernelHandle held(CreateFileW(Path(L"page.html").c_str(), GENERIC_READ, holder.Share,
+        TKernelHandle held(CreateFileW(Path(L"page.html").c_str(), holder.Access, holder.Share,
                                        nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(held.Valid());
         const std::wstring message = MessageOf(
             [&] { WriteDocument(Path(L"page.html"), L"<p>new</p>", TDocumentEncoding::Utf8); });
-        EXPECT_TRUE(holder.Messages.contains(message)) << testing::PrintToString(message);
+        EXPECT_EQ(message, holder.Saved ? L"<no error>"
+                                        : FileError(L"I/O error 32", Path(L"page.html"),
+                                                    ERROR_SHARING_VIOLATION) +
+                                              L" Another program is using the file.");
         held.Close();
-        EXPECT_EQ(ReadBytes(L"page.html"), "<p>old</p>\r\n");
+        EXPECT_EQ(ReadBytes(L"page.html"), holder.Saved ? "<p>new</p>\r\n" : "<p>old</p>\r\n");
         EXPECT_EQ(Names(), std::set<std::wstring>{L"page.html"});
     }
 }
