@@ -124,10 +124,11 @@ void TForm2::RzFileListBox1DblClick(TObject*) {
     TDocumentText document;
     try {
         document = ReadDocument(fileName);
-    } catch (const EDocumentError& error) {
-        throw EFOpenError(fileName + L"\r\n\r\n" + error.Message() + L".");
-    } catch (const Exception&) {
-        throw EFOpenError(fileName);
+    } catch (const EInOutError& error) {
+        throw EFOpenError(fileName, error.Cause().empty() ? error.Message() : error.Cause());
+    } catch (const Exception& error) {
+        // A document error's sentence: the NUL character and its line.
+        throw EFOpenError(fileName, error.Message() + L".");
     }
     CurrentFileName = fileName;
     CurrentEncoding = document.Encoding;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/browser_window.h"
 #include "app/main_window.h"
+#include "platform/win/os_error.h"
 #include "win_test_support.h"
 
 namespace {
@@ -310,23 +312,62 @@ TEST_F(BrowserWindow, AFailedOpenOrSaveLeavesTheDocumentAsItWas) {
     main->ColorMemo1Change(nullptr);
     const TDocument before = Document();
 
-    List().UpdateFileList();
-    DeleteFileW(In(L"gone.html").c_str());
-    // Still listed: the list has not read the folder since.
-    for (int i = 0; i < List().Count(); ++i)
-        if (List().Item(i) == L"gone.html") List().SetItemIndex(i);
-    ASSERT_EQ(List().FileName(), In(L"gone.html"));
-    EXPECT_THROW(
-        {
-            try {
-                browser->RzFileListBox1DblClick(nullptr);
-            } catch (const EFOpenError& error) {
-                EXPECT_EQ(error.Message(), L"Cannot open file " + In(L"gone.html"));
-                throw;
-            }
-        },
-        EFOpenError);
-    EXPECT_EQ(Document(), before);
+    // Files listed, then made unreadable: the message says which file and why.
+    WriteBytes(In(L"held.html"), "h");
+    WriteBytes(In(L"folder.html"), "f");
+    const std::wstring sub = In(L"sub");
+    CreateDirectoryW(sub.c_str(), nullptr);
+    WriteBytes(sub + L"\\inner.html", "i");
+    const struct {
+        std::wstring Folder;
+        std::wstring Name;
+        std::function<void()> MakeUnreadable;
+        std::wstring Cause;
+    } unreadable[] = {
+        {folder.Path(), L"gone.html", [&] { DeleteFileW(In(L"gone.html").c_str()); },
+         SysErrorMessage(ERROR_FILE_NOT_FOUND)},
+        {folder.Path(), L"folder.html",
+         [&] {
+             DeleteFileW(In(L"folder.html").c_str());
+             CreateDirectoryW(In(L"folder.html").c_str(), nullptr);
+         },
+         SysErrorMessage(ERROR_ACCESS_DENIED)},
+        {sub, L"inner.html",
+         [&] {
+             DeleteFileW((sub + L"\\inner.html").c_str());
+             // The list made it the current folder, which cannot be removed.
+             SetCurrentDirectoryW(folder.Path().c_str());
+             RemoveDirectoryW(sub.c_str());
+         },
+         SysErrorMessage(ERROR_PATH_NOT_FOUND)},
+        {folder.Path(), L"held.html", [] {},
+         SysErrorMessage(ERROR_SHARING_VIOLATION) + L" Another program is using the file."},
+    };
+    // Held by another program that shares nothing.
+    const HANDLE held = CreateFileW(In(L"held.html").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    for (const auto& file : unreadable) {
+        SCOPED_TRACE(file.Name);
+        List().SetDirectory(file.Folder);
+        file.MakeUnreadable();
+        // Still listed: the list has not read the folder since.
+        for (int i = 0; i < List().Count(); ++i)
+            if (List().Item(i) == file.Name) List().SetItemIndex(i);
+        const std::wstring path = file.Folder + L"\\" + file.Name;
+        ASSERT_EQ(List().FileName(), path);
+        std::wstring message = L"<no error>";
+        try {
+            browser->RzFileListBox1DblClick(nullptr);
+        } catch (const EFOpenError& error) {
+            message = error.Message();
+        }
+        EXPECT_EQ(message, L"Cannot open file " + path + L"\r\n\r\n" + file.Cause);
+        EXPECT_EQ(Document(), before);
+    }
+    CloseHandle(held);
+    RemoveDirectoryW(In(L"folder.html").c_str());
+    List().SetDirectory(folder.Path());
 
     DoubleClick(L"binary.html");
     ASSERT_EQ(dialogs.ErrorBoxes.size(), 1u);
