@@ -37,7 +37,7 @@ std::wstring KeywordFileError(const EInOutError& Error, const wchar_t* Failed) {
     std::wstring text = Error.Message() + L"\r\n\r\nThe keyword file " + KeywordFilePath() +
                         L" could not be " + Failed + L".";
     if (Error.ErrorCode() > 0 && Error.ErrorCode() < InOutDiskFull) {
-        const std::wstring cause = SysErrorMessage(static_cast<DWORD>(Error.ErrorCode()));
+        const std::wstring cause = InOutErrorCause(static_cast<DWORD>(Error.ErrorCode()));
         if (!cause.empty()) text += L"\r\n" + cause;
     }
     return text;

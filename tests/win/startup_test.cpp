@@ -123,17 +123,17 @@ TEST_F(Startup, TheFileIsReadInTheCodePageOrAsUtf8AfterItsMark) {
 // The box the keyword file's failure gives: the run-time's message, the file with its path,
 // and the system's words for the cause.
 std::wstring KeywordFileBox(const wchar_t* Message, const std::wstring& Folder,
-                            const wchar_t* Failed, DWORD Cause) {
+                            const wchar_t* Failed, const std::wstring& Cause) {
     return std::wstring(L"Velmora HTML: ") + Message + L"\r\n\r\nThe keyword file " + Folder +
-           L"\\Tagloom.dat could not be " + Failed + L".\r\n" + SysErrorMessage(Cause);
+           L"\\Tagloom.dat could not be " + Failed + L".\r\n" + Cause;
 }
 
 TEST_F(Startup, AnUncreatableFileIsReportedAndTheWindowComesUp) {
     ASSERT_TRUE(CreateDirectoryW(L"Tagloom.dat", nullptr));
     CreateMainWindow(true);
-    EXPECT_EQ(dialogs.ErrorBoxes,
-              std::vector<std::wstring>{KeywordFileBox(L"File access denied", folder.Path(),
-                                                       L"created", ERROR_ACCESS_DENIED)});
+    EXPECT_EQ(dialogs.ErrorBoxes, std::vector<std::wstring>{KeywordFileBox(
+                                      L"File access denied", folder.Path(), L"created",
+                                      SysErrorMessage(ERROR_ACCESS_DENIED))});
     EXPECT_EQ(Rules().Count(), 0);
     EXPECT_TRUE(form->ColorMemo1->Modified()) << "clearing Modified is skipped";
     EXPECT_TRUE(form->HandleAllocated());
@@ -146,9 +146,10 @@ TEST_F(Startup, AnUnreadableFileIsReported) {
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
     CreateMainWindow(true);
     CloseHandle(locked);
-    EXPECT_EQ(dialogs.ErrorBoxes,
-              std::vector<std::wstring>{KeywordFileBox(L"I/O error 32", folder.Path(), L"read",
-                                                       ERROR_SHARING_VIOLATION)});
+    EXPECT_EQ(dialogs.ErrorBoxes, std::vector<std::wstring>{
+                                      KeywordFileBox(L"I/O error 32", folder.Path(), L"read",
+                                                     SysErrorMessage(ERROR_SHARING_VIOLATION) +
+                                                         L" Another program is using the file.")});
     EXPECT_EQ(Rules().Count(), 0);
     EXPECT_TRUE(form->ColorMemo1->Modified());
 }
