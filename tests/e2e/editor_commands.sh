@@ -161,13 +161,11 @@ echo "Save As: page.html holds the typed lines with CR LF"
 
 # The page changes, then Test saves it under its name and opens it.
 click_memo
-saved=$(inode "$work/page.html")
 xdotool key Return
 xdotool type --delay 40 "<P>"
 xdotool key F9
 printf '%s\r\n' "<HTML>" "<BODY>hi</BODY>" "</HTML>" "<P>" >"$scratch/expected"
-within 10 inode_differs "$work/page.html" "$saved" || fail "Test did not save the page"
-cmp "$work/page.html" "$scratch/expected" || fail "Test saved other text than the page's"
+within 10 cmp -s "$work/page.html" "$scratch/expected" || fail "Test did not save the page"
 within 30 test -s "$scratch/opened" || fail "Test opened nothing in the browser"
 [ "$(cat "$scratch/opened")" = "file://$work/page.html" ] ||
   fail "the browser was asked for $(cat "$scratch/opened"), not file://$work/page.html"
@@ -183,9 +181,9 @@ xdotool mousemove --window "$main" $((frame_x + 17 + 8 + button_left[undo] + 12)
   $((frame_y + 110 + 8 + 8 + 12)) click 1
 sleep 0.3
 xdotool mousemove --window "$main" $((memo_x + 300)) $((memo_y + 150))
-saved=$(inode "$work/page.html")
+saved=$(modified_at "$work/page.html")
 xdotool key F2
-within 10 inode_differs "$work/page.html" "$saved" || fail "Save did not save the page"
+within 10 modified_since "$work/page.html" "$saved" || fail "Save did not save the page"
 cmp "$work/page.html" "$scratch/expected" || fail "Undo did not take back the typed z"
 check_pictures "after saving" save save undo undo_disabled
 echo "Undo: took back the change; Save wrote the page under its name"
@@ -193,7 +191,6 @@ echo "Undo: took back the change; Save wrote the page under its name"
 # New on a modified page asks; Escape answers No: the file stays and the template comes,
 # which Save As then writes (Save is off until the template changes).
 xdotool type --delay 40 "q"
-saved=$(inode "$work/page.html")
 xdotool key F12
 confirm=$(wait_for_windows "Confirm" 30) || fail "New on a modified page did not ask"
 read -r w h < <(window_size "$confirm")
@@ -209,6 +206,7 @@ printf '%s\r\n' "<HTML>" "<HEAD>" "" "<TITLE> No Title!" "</TITLE>" "" "</HEAD>"
   "</HTML>" >"$scratch/expected"
 within 10 test -f "$work/new.html" || fail "Save As wrote no new.html: $(ls "$work" | tr "\n" " ")"
 cmp "$work/new.html" "$scratch/expected" || fail "new.html does not hold the template"
-[ "$(inode "$work/page.html")" = "$saved" ] || fail "No saved the page"
+cmp -s "$work/page.html" <(printf '%s\r\n' "<HTML>" "<BODY>hi</BODY>" "</HTML>" "<P>") ||
+  fail "No saved the page"
 echo "New: asked about the modified page, No kept it, the template was saved as new.html"
 echo "PASS"

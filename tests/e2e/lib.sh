@@ -88,13 +88,18 @@ within() {
   done
 }
 
-# A file's inode number, or "none": a save puts a new file in the old one's place.
+# A file's inode number, or "none".
 inode() {
   stat -c %i "$1" 2>/dev/null || echo none
 }
 
-inode_differs() {  # $1 file, $2 its old inode
-  [ "$(inode "$1")" != "$2" ]
+# When a file was last written, to the nanosecond; a save writes it again.
+modified_at() {
+  stat -c %.9Y "$1" 2>/dev/null || echo none
+}
+
+modified_since() {  # $1 file, $2 when it was written before
+  [ "$(modified_at "$1")" != "$2" ]
 }
 
 # Waits until the server is gone: a program that the next test starts would otherwise

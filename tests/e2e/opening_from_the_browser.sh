@@ -192,11 +192,9 @@ open_change_save() {
   xdotool key ctrl+Home
   xdotool type --delay 40 "$typed"
   sleep 0.3
-  saved=$(inode "$work/$page")
   xdotool key F2
-  within 10 inode_differs "$work/$page" "$saved" || fail "F2 did not save $page"
   expected_file "$scratch/$page" "$typed" "$scratch/expected"
-  cmp "$work/$page" "$scratch/expected" ||
+  within 10 cmp -s "$work/$page" "$scratch/expected" ||
     fail "$page does not hold its text with the typed change, CR LF line ends and its encoding"
   echo "$page: saved with the change, CR LF line ends and its encoding"
 }

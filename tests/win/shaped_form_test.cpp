@@ -89,6 +89,19 @@ class ShapedForm : public testing::Test {
         SendMessageW(Window(), Message, MK_LBUTTON, at);
         SendMessageW(Window(), WM_LBUTTONUP, 0, at);
     }
+    // A press on the pixel (X, Y) and a move by (DX, DY) with the button held.
+    void Drag(int X, int Y, int DX, int DY) {
+        const int x = skin->Left() + X;
+        const int y = skin->Top() + Y;
+        SendMessageW(Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageW(Window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + DX, y + DY));
+        SendMessageW(Window(), WM_LBUTTONUP, 0, MAKELPARAM(x + DX, y + DY));
+    }
+    POINT FormPlace() {
+        RECT r{};
+        GetWindowRect(Window(), &r);
+        return POINT{r.left, r.top};
+    }
 
     struct TPress {
         char Button;
@@ -160,48 +173,60 @@ TEST_F(ShapedForm, InDesignModeActiveChangesNothingOnTheForm) {
     EXPECT_FALSE(HasRegion(Window()));
 }
 
-TEST_F(ShapedForm, APressDragsTheFormAfterOnMouseDown) {
+// The move loop starts once the pointer has moved past the drag distance; the form has
+// followed it that far.
+TEST_F(ShapedForm, ADragMovesTheFormAfterOnMouseDown) {
     skin->SetActive(true);
-    Press(3, 1);
+    const POINT before = FormPlace();
+    Drag(3, 1, 12, 7);
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_EQ(presses[0].X, 3);
     EXPECT_EQ(presses[0].Y, 1);
     ASSERT_EQ(form->Moves.size(), 1u);
     EXPECT_EQ(form->Moves[0], 61458u);
     EXPECT_EQ(GetCapture(), nullptr);
+    const POINT after = FormPlace();
+    EXPECT_EQ(after.x - before.x, 12);
+    EXPECT_EQ(after.y - before.y, 7);
+
+    // A press without motion, or with less than the drag distance, moves nothing.
+    Press(3, 1);
+    Drag(3, 1, 1, 0);
+    EXPECT_EQ(form->Moves.size(), 1u);
+    EXPECT_EQ(presses.size(), 3u);
 }
 
 TEST_F(ShapedForm, WithoutAlwaysMoveOnlyTheCaptionColourDrags) {
     skin->SetActive(true);
     skin->SetAlwaysMove(false);
-    Press(3, 1);  // skin colour
+    Drag(3, 1, 12, 7);  // skin colour
     EXPECT_TRUE(form->Moves.empty());
-    Press(2, 2);  // caption colour
+    Drag(2, 2, 12, 7);  // caption colour
     EXPECT_EQ(form->Moves.size(), 1u);
     EXPECT_EQ(presses.size(), 2u);
 
     // A system colour is no pixel's colour, not even of the colour it stands for.
     skin->SetCaptionColor(clBtnFace);
     skin->Picture().Bitmap().Canvas().SetPixels(3, 1, static_cast<TColor>(ColorToRGB(clBtnFace)));
-    Press(3, 1);
+    Drag(3, 1, 12, 7);
     EXPECT_EQ(form->Moves.size(), 1u);
 }
 
 TEST_F(ShapedForm, InactiveNeverDrags) {
     skin->SetActive(false);
-    Press(3, 1);
+    Drag(3, 1, 12, 7);
     skin->SetAlwaysMove(false);
-    Press(2, 2);
+    Drag(2, 2, 12, 7);
     EXPECT_TRUE(form->Moves.empty());
     EXPECT_EQ(presses.size(), 2u);
 }
 
-TEST_F(ShapedForm, ADoubleClickFiresOnDblClickAndItsSecondPressDoesNotDrag) {
+TEST_F(ShapedForm, ADoubleClickFiresOnDblClickAndDragsNothing) {
     skin->SetActive(true);
     Press(3, 1);
     Press(3, 1, WM_LBUTTONDBLCLK);
     EXPECT_EQ(doubleClicks, 1);
-    EXPECT_EQ(form->Moves.size(), 1u);  // the first press's
+    EXPECT_TRUE(form->Moves.empty());
 }
 
 TEST_F(ShapedForm, APictureOfTheKeyColourAloneLeavesTheFormItsRectangle) {

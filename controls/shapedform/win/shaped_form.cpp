@@ -1,6 +1,7 @@
 #include "controls/shapedform/win/shaped_form.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "controls/shapedform/win/skin_region.h"
 #include "platform/classes.h"
@@ -78,24 +79,59 @@ void TdxfShapedForm::RemoveShape() {
 }
 
 void TdxfShapedForm::MouseMessage(TMessage& Message) {
-    if (Message.Msg == WM_LBUTTONDOWN) {
-        WMLButtonDown(Message);
-    } else {
-        TImage::MouseMessage(Message);
+    switch (Message.Msg) {
+        case WM_LBUTTONDOWN:
+            WMLButtonDown(Message);
+            return;
+        case WM_MOUSEMOVE:
+            TImage::MouseMessage(Message);
+            DragOnMove(Message);
+            return;
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+            FDragFrom.reset();
+            break;
+        default:
+            break;
     }
+    TImage::MouseMessage(Message);
 }
 
-// The press goes to the image first (it takes the mouse and fires OnMouseDown); then the
-// system's move loop takes the form along until the button is released.
+// The press goes to the image first (it takes the mouse and fires OnMouseDown). The drag
+// starts once the pointer moves: under a window manager the system's move loop is the
+// manager's, which would take the second press of a double click for itself.
 void TdxfShapedForm::WMLButtonDown(TMessage& Message) {
     TImage::MouseMessage(Message);
+    FDragFrom.reset();
     if (!FActive) return;
     const int x = static_cast<short>(LOWORD(Message.LParam));
     const int y = static_cast<short>(HIWORD(Message.LParam));
     const TColor pixel = Canvas().Pixels(x, y);
     if (static_cast<std::uint32_t>(pixel) == static_cast<std::uint32_t>(FCaptionColor) ||
         FAlwaysMove) {
-        ReleaseCapture();
-        SendMessageW(FForm->Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+        FDragFrom = POINT{x, y};
     }
+}
+
+// Past the system's drag distance the form first follows the pointer so far, so that it
+// moves by exactly the distance dragged, and the system's move loop takes it along from
+// there until the button is released.
+void TdxfShapedForm::DragOnMove(TMessage& Message) {
+    if (!FDragFrom) return;
+    if (!(Message.WParam & MK_LBUTTON)) {
+        FDragFrom.reset();
+        return;
+    }
+    const int dx = static_cast<short>(LOWORD(Message.LParam)) - FDragFrom->x;
+    const int dy = static_cast<short>(HIWORD(Message.LParam)) - FDragFrom->y;
+    if (std::abs(dx) < GetSystemMetrics(SM_CXDRAG) && std::abs(dy) < GetSystemMetrics(SM_CYDRAG))
+        return;
+    FDragFrom.reset();
+    HWND form = FForm->Handle();
+    RECT frame{};
+    GetWindowRect(form, &frame);
+    SetWindowPos(form, nullptr, frame.left + dx, frame.top + dy, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ReleaseCapture();
+    SendMessageW(form, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
 }

@@ -4,6 +4,7 @@
 // drags the form.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/win/forms.h"
@@ -32,6 +33,8 @@ class TdxfShapedForm : public TImage {
     void ApplyShape();
     void RemoveShape();
     void WMLButtonDown(TMessage& Message);
+    // The pointer moved with the button held since a press that drags.
+    void DragOnMove(TMessage& Message);
 
   private:
     bool FActive = false;
@@ -39,4 +42,6 @@ class TdxfShapedForm : public TImage {
     TColor FCaptionColor = clBlack;
     TFormBorderStyle FSavedBorderStyle;
     bool FAlwaysMove = true;
+    // Where a press that drags went down, until the drag starts or the button comes up.
+    std::optional<POINT> FDragFrom;
 };
