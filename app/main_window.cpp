@@ -103,6 +103,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     ColorMemo1 = std::make_unique<TColorMemo>(this);
     ColorMemo1->Name = L"ColorMemo1";
     ColorMemo1->SetScrollBars(ssBoth);
+    // A match the Find dialog selects shows while the dialog has the focus.
+    ColorMemo1->SetHideSelection(false);
     ColorMemo1->SetParent(Panel1.get());
     ColorMemo1->SetBounds(8, 56, 577, 301);
     ColorMemo1->SetWantTabs(true);

@@ -15,7 +15,6 @@ constexpr std::size_t kFindTextLength = 1024;
 
 TFindDialog::TFindDialog(TComponent* AOwner) : TComponent(AOwner), FText(kFindTextLength, L'\0') {
     FRecord.lStructSize = sizeof FRecord;
-    FRecord.Flags = FR_DOWN;
     FRecord.lpstrFindWhat = FText.data();
     FRecord.wFindWhatLen = static_cast<WORD>(FText.size());
     FRecord.lCustData = reinterpret_cast<LPARAM>(this);
@@ -37,31 +36,39 @@ void TFindDialog::SetFindText(const std::wstring& Value) {
 }
 
 TFindOptions TFindDialog::Options() const {
-    TFindOptions options = 0;
-    if (FRecord.Flags & FR_DOWN) options |= frDown;
-    if (FRecord.Flags & FR_MATCHCASE) options |= frMatchCase;
-    if (FRecord.Flags & FR_WHOLEWORD) options |= frWholeWord;
-    return options;
+    return FOptions;
 }
 
 void TFindDialog::SetOptions(TFindOptions Value) {
-    FRecord.Flags &= ~static_cast<DWORD>(FR_DOWN | FR_MATCHCASE | FR_WHOLEWORD);
-    if (Value & frDown) FRecord.Flags |= FR_DOWN;
-    if (Value & frMatchCase) FRecord.Flags |= FR_MATCHCASE;
-    if (Value & frWholeWord) FRecord.Flags |= FR_WHOLEWORD;
+    FOptions = Value;
 }
 
+// The options as the dialog's flags say them; they are the dialog's answer only as it
+// reports Find Next: it clears them on every command of its controls.
+TFindOptions TFindDialog::FlagOptions(DWORD Flags) {
+    TFindOptions options = 0;
+    if (Flags & FR_DOWN) options |= frDown;
+    if (Flags & FR_MATCHCASE) options |= frMatchCase;
+    if (Flags & FR_WHOLEWORD) options |= frWholeWord;
+    return options;
+}
+
+// Typing goes into the text to find, whichever control of the dialog had the focus.
 void TFindDialog::Execute(HWND Owner) {
-    if (FDialog) {
-        SetForegroundWindow(FDialog);
-        SetFocus(GetDlgItem(FDialog, edt1));
-        return;
+    if (!FDialog) {
+        FRecord.hwndOwner = Owner;
+        FRecord.Flags = 0;
+        if (FOptions & frDown) FRecord.Flags |= FR_DOWN;
+        if (FOptions & frMatchCase) FRecord.Flags |= FR_MATCHCASE;
+        if (FOptions & frWholeWord) FRecord.Flags |= FR_WHOLEWORD;
+        FDialog = ::FindTextW(&FRecord);
+        if (!FDialog) RaiseLastOSError();
+        if (Application) Application->SetModelessDialog(FDialog);
     }
-    FRecord.hwndOwner = Owner;
-    FRecord.Flags &= FR_DOWN | FR_MATCHCASE | FR_WHOLEWORD;
-    FDialog = ::FindTextW(&FRecord);
-    if (!FDialog) RaiseLastOSError();
-    if (Application) Application->SetModelessDialog(FDialog);
+    SetForegroundWindow(FDialog);
+    HWND field = GetDlgItem(FDialog, edt1);
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 0, -1);
 }
 
 void TFindDialog::CloseDialog() {
@@ -84,5 +91,7 @@ void TFindDialog::Notify(LPARAM L) {
         if (Application) Application->SetModelessDialog(nullptr);
         return;
     }
-    if ((record->Flags & FR_FINDNEXT) && dialog->OnFind) dialog->OnFind(dialog);
+    if (!(record->Flags & FR_FINDNEXT)) return;
+    dialog->FOptions = FlagOptions(record->Flags);
+    if (dialog->OnFind) dialog->OnFind(dialog);
 }

@@ -23,6 +23,7 @@ class TFindDialog : public TComponent {
     std::wstring FindText() const;
     void SetFindText(const std::wstring& Value);
     TFindOptions Options() const;
+    // Takes effect when the dialog is next opened.
     void SetOptions(TFindOptions Value);
     // The dialog's window while it is open.
     HWND DialogHandle() const { return FDialog; }
@@ -42,4 +43,8 @@ class TFindDialog : public TComponent {
     FINDREPLACEW FRecord{};
     std::vector<wchar_t> FText;
     HWND FDialog = nullptr;
+    static TFindOptions FlagOptions(DWORD Flags);
+
+    // As the dialog starts, and as it was at its last Find Next.
+    TFindOptions FOptions = frDown;
 };

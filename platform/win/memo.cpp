@@ -97,6 +97,7 @@ void TMemo::CreateParams(TCreateParams& Params) {
     Params.Style |= WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
     Params.Style &= ~WS_CLIPCHILDREN;
     if (!FWordWrap) Params.Style |= ES_AUTOHSCROLL;
+    if (!FHideSelection) Params.Style |= ES_NOHIDESEL;
     if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= WS_HSCROLL;
     if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= WS_VSCROLL;
     Params.ExStyle |= WS_EX_CLIENTEDGE;
@@ -113,6 +114,12 @@ void TMemo::HandleCreated() {
 void TMemo::SetScrollBars(TScrollStyle Value) {
     if (Value == FScrollBars) return;
     FScrollBars = Value;
+    RecreateWnd();
+}
+
+void TMemo::SetHideSelection(bool Value) {
+    if (Value == FHideSelection) return;
+    FHideSelection = Value;
     RecreateWnd();
 }
 

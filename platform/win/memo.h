@@ -57,6 +57,9 @@ class TMemo : public TWinControl {
     bool WantTabs() const { return FWantTabs; }
     void SetWantTabs(bool Value) { FWantTabs = Value; }
     bool WordWrap() const { return FWordWrap; }
+    // Whether the selection is hidden while the control has no focus.
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool Value);
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
 
@@ -86,5 +89,6 @@ class TMemo : public TWinControl {
     std::unique_ptr<TMemoStrings> FLines;
     bool FWantTabs = false;
     bool FWordWrap = true;
+    bool FHideSelection = true;
     TScrollStyle FScrollBars = ssNone;
 };

@@ -164,5 +164,25 @@ within 10 active_is "$main" || fail "the main window did not come back"
 type_and_save "another program had the focus" "$work/new.html"
 kill "$other" 2>/dev/null || true
 
+# A double click on a file in the browser window opens it in the main window. (openbox
+# raises the windows but leaves the X focus where the click was: the program gives the
+# keys to the main window itself.)
+xdotool key F4
+browser=""
+for id in $(wait_for_windows "Velmora HTML - V1.1" 20); do
+  read -r w h < <(window_size "$id")
+  [ "$h" -ge 400 ] && [ "$h" -lt 480 ] && browser=$id
+done
+[ -n "$browser" ] || { describe_windows; fail "no browser window"; }
+# The list at (337, 100) in the browser's client area; its second file is page.html.
+read -r w h < <(window_size "$browser")
+bx=$(((w - 632) / 2))
+by=$((h - 407 - bx))
+xdotool mousemove --window "$browser" $((bx + 337 + 40)) $((by + 100 + 2 + 18 + 9))
+sleep 0.3
+xdotool click --repeat 2 --delay 100 1
+sleep 1
+type_and_save "a file opened from the browser window" "$work/page.html"
+
 shot
 echo "PASS"

@@ -151,10 +151,22 @@ TEST_F(EditorKeys, TheFindDialogTakesEnterAndEscapeAndTheMemoItsFunctionKeys) {
     EXPECT_EQ(CurrentFileName, folder.In(L"found.html"));
     EXPECT_TRUE(IsWindowVisible(dialog));
 
+    FindNext(L"alpha", false, true);
     SetFocus(GetDlgItem(dialog, edt1));
     Press(VK_ESCAPE);
     EXPECT_FALSE(FindDialog()) << "Escape closes the dialog";
     EXPECT_FALSE(IsWindow(dialog));
+
+    // Opened again, it shows what it was left with, its text ready to be typed over.
+    memo().SetFocus();
+    Press('F', true);
+    ASSERT_TRUE(FindDialog());
+    wchar_t text[16] = {};
+    GetDlgItemTextW(FindDialog(), edt1, text, 16);
+    EXPECT_STREQ(text, L"alpha");
+    EXPECT_TRUE(IsDlgButtonChecked(FindDialog(), rad1)) << "Up";
+    EXPECT_TRUE(IsDlgButtonChecked(FindDialog(), chx2)) << "Match case";
+    EXPECT_EQ(GetFocus(), GetDlgItem(FindDialog(), edt1));
 }
 
 // The control cannot place characters on a line it cannot shape: the match is scrolled
