@@ -107,8 +107,9 @@ void TForm1::SaveFileAs() {
     if (Form2) Form2->RzFileListBox1->UpdateFileList();
 }
 
-// A document whose code page cannot hold all its characters is written as UTF-8 instead,
-// and the user is told so.
+// A document whose text its encoding would not give back (characters its code page cannot
+// hold, bytes that would be read as another encoding) is written as UTF-8 with its mark
+// instead, and the user is told so.
 void TForm1::WriteCurrentDocument(const std::wstring& Path) {
     const TDocumentEncoding written = [&] {
         // The text is read where the control keeps it: copying 10 MB out would cost more
@@ -120,8 +121,8 @@ void TForm1::WriteCurrentDocument(const std::wstring& Path) {
     if (written == CurrentEncoding) return;
     CurrentEncoding = written;
     UserDialogs().Inform(Handle(), Path +
-                                       L" holds characters that its code page cannot hold, so it "
-                                       L"was saved as UTF-8.");
+                                       L" was saved as UTF-8 with a byte order mark: in the "
+                                       L"encoding it had, its text would not read back as it is.");
 }
 
 // The file is saved by now: a shell that cannot open it is no error, but the user is told

@@ -27,17 +27,6 @@ std::wstring TabIndentedText(int Lines) {
     return text;
 }
 
-void PutOnClipboard(HWND Owner, const std::wstring& Text) {
-    ASSERT_TRUE(OpenClipboard(Owner));
-    EmptyClipboard();
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (Text.size() + 1) * sizeof(wchar_t));
-    std::copy(Text.c_str(), Text.c_str() + Text.size() + 1,
-              static_cast<wchar_t*>(GlobalLock(data)));
-    GlobalUnlock(data);
-    SetClipboardData(CF_UNICODETEXT, data);
-    CloseClipboard();
-}
-
 // Public: the table of edits below works through it.
 class EditReentry : public testing::Test {
   public:

@@ -13,6 +13,7 @@
 
 #include "app/browser_window.h"
 #include "app/main_window.h"
+#include "editor_windows.h"
 #include "win_test_support.h"
 
 namespace {
@@ -38,12 +39,7 @@ void Press(WORD Key, bool Ctrl = false) {
 class EditorKeys : public testing::Test {
   protected:
     void SetUp() override {
-        CurrentFileName.clear();
-        CurrentEncoding = kNewDocumentEncoding;
-        SaveResult.clear();
-        form = std::make_unique<TForm1>(Application);
-        Form1 = form.get();
-        form->DoCreate();
+        form = FreshMainWindow();
         form->Show();
         memo().SetFocus();
         PumpMessages();
@@ -85,15 +81,7 @@ TEST_F(EditorKeys, CtrlASelectsTheWholeText) {
 
 TEST_F(EditorKeys, APasteWithLoneBreaksIsTakenInWithCrLf) {
     memo().SetText(L"");
-    ASSERT_TRUE(OpenClipboard(memo().Handle()));
-    EmptyClipboard();
-    const std::wstring pasted = L"line3\rline4\nline5";
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(wchar_t));
-    std::copy(pasted.c_str(), pasted.c_str() + pasted.size() + 1,
-              static_cast<wchar_t*>(GlobalLock(data)));
-    GlobalUnlock(data);
-    SetClipboardData(CF_UNICODETEXT, data);
-    CloseClipboard();
+    PutOnClipboard(memo().Handle(), L"line3\rline4\nline5");
     SendMessageW(memo().Handle(), WM_PASTE, 0, 0);
     EXPECT_EQ(memo().Text(), L"line3\r\nline4\r\nline5");
     EXPECT_EQ(memo().Lines().Count(), 3);

@@ -16,25 +16,14 @@
 #include "app/about_window.h"
 #include "app/browser_window.h"
 #include "app/main_window.h"
+#include "editor_windows.h"
 #include "win_test_support.h"
 
 namespace {
 
-constexpr int kFileNameEdit = 0x480;
-constexpr int kFileNameCombo = 0x47c;
-
 std::string ReadBytes(const std::wstring& Name) {
     std::ifstream in(Name.c_str(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-BOOL CALLBACK FindNameEdit(HWND Child, LPARAM Found) {
-    wchar_t name[16] = {};
-    GetClassNameW(Child, name, 16);
-    const int id = GetDlgCtrlID(Child);
-    if (std::wstring(name) != L"Edit" || (id != kFileNameEdit && id != kFileNameCombo)) return TRUE;
-    *reinterpret_cast<HWND*>(Found) = Child;
-    return FALSE;
 }
 
 // A box of this process with that caption, shown and not yet answered.
@@ -123,8 +112,7 @@ TUser::TAnswer CloseBox() {
 
 TUser::TAnswer SaveAs(std::wstring Path) {
     return [Path = std::move(Path)](HWND Box) {
-        HWND edit = nullptr;
-        EnumChildWindows(Box, FindNameEdit, reinterpret_cast<LPARAM>(&edit));
+        HWND edit = FileNameEdit(Box);
         SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Path.c_str()));
         PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
     };
@@ -163,12 +151,7 @@ class TOtherProgramWindow {
 class FocusComesBack : public testing::Test {
   protected:
     void SetUp() override {
-        CurrentFileName.clear();
-        CurrentEncoding = kNewDocumentEncoding;
-        SaveResult.clear();
-        form = std::make_unique<TForm1>(Application);
-        Form1 = form.get();
-        form->DoCreate();
+        form = FreshMainWindow();
         browser = std::make_unique<TForm2>(Application);
         Form2 = browser.get();
         about = std::make_unique<TForm3>(Application);

@@ -12,6 +12,7 @@
 
 #include "app/browser_window.h"
 #include "app/main_window.h"
+#include "editor_windows.h"
 #include "win_test_support.h"
 
 namespace {
@@ -24,12 +25,7 @@ std::string ReadBytes(const std::wstring& Name) {
 class MainWindow : public testing::Test {
   protected:
     void SetUp() override {
-        CurrentFileName.clear();
-        CurrentEncoding = kNewDocumentEncoding;
-        SaveResult.clear();
-        form = std::make_unique<TForm1>(Application);
-        Form1 = form.get();
-        form->DoCreate();
+        form = FreshMainWindow();
         browser = std::make_unique<TForm2>(Application);
         Form2 = browser.get();
     }
@@ -199,6 +195,28 @@ TEST_F(MainWindow, ACompletedNameOfAnExistingFileIsReplacedOnlyOnYes) {
     dialogs.ConfirmAnswers.push_back(TConfirmAnswer::Yes);
     SaveAs(L"old");
     EXPECT_EQ(ReadBytes(In(L"old.html")), "new\r\n");
+}
+
+// A new page goes out in the code page while it can hold the text, then as UTF-8 with its
+// mark, which the user is told once.
+TEST_F(MainWindow, ANewPageIsWrittenInTheCodePageUntilItCannotHoldTheText) {
+    Type(L"caf\u00E9");
+    SaveAs(L"new");
+    EXPECT_EQ(ReadBytes(In(L"new.html")), "caf\xE9\r\n");
+    EXPECT_TRUE(dialogs.Informations.empty());
+    Type(L"\u65E5");
+    form->SaveFile();
+    EXPECT_EQ(ReadBytes(In(L"new.html")),
+              "\xEF\xBB\xBF"
+              "caf\xC3\xA9\xE6\x97\xA5\r\n");
+    ASSERT_EQ(dialogs.Informations.size(), 1u);
+    EXPECT_EQ(dialogs.Informations[0],
+              In(L"new.html") +
+                  L" was saved as UTF-8 with a byte order mark: in the encoding "
+                  L"it had, its text would not read back as it is.");
+    Type(L"!");
+    form->SaveFile();
+    EXPECT_EQ(dialogs.Informations.size(), 1u);
 }
 
 TEST_F(MainWindow, TestSavesFirstThenHandsTheFileToTheShell) {

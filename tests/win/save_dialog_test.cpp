@@ -13,30 +13,12 @@
 
 namespace {
 
-// Edit and combo box ids of the explorer-style dialog (dlgs.h).
-constexpr int kFileNameEdit = 0x480;
-constexpr int kFileNameCombo = 0x47c;
+// The file type combo box of the explorer-style dialog (dlgs.h).
 constexpr int kFileTypeCombo = 0x470;
 
 const wchar_t kFilter[] =
     L"HTML Files (*.html)|*.html|HTM Files (*.htm)|*.htm|Java Files (*.java)|*.java|"
     L"Java Script Files (*.js)|*.js|All Files (*.*)|*.*";
-
-BOOL CALLBACK FindNameEdit(HWND Child, LPARAM Found) {
-    wchar_t name[16] = {};
-    GetClassNameW(Child, name, 16);
-    const int id = GetDlgCtrlID(Child);
-    if (std::wstring(name) != L"Edit" || (id != kFileNameEdit && id != kFileNameCombo)) return TRUE;
-    *reinterpret_cast<HWND*>(Found) = Child;
-    return FALSE;
-}
-
-// The field is an edit of its own or the edit inside a combo box of the same id.
-HWND FileNameEdit(HWND Dialog) {
-    HWND edit = nullptr;
-    EnumChildWindows(Dialog, FindNameEdit, reinterpret_cast<LPARAM>(&edit));
-    return edit;
-}
 
 std::wstring TextOf(HWND Window) {
     std::wstring text(GetWindowTextLengthW(Window) + 1, L'\0');

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -130,6 +131,35 @@ class TWorkingFolder {
     std::wstring FPath;
     std::wstring FPrevious;
 };
+
+// Puts Text on the clipboard as Unicode text.
+inline void PutOnClipboard(HWND Owner, const std::wstring& Text) {
+    ASSERT_TRUE(OpenClipboard(Owner));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (Text.size() + 1) * sizeof(wchar_t));
+    std::copy(Text.c_str(), Text.c_str() + Text.size() + 1,
+              static_cast<wchar_t*>(GlobalLock(data)));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+}
+
+// The file name field of the explorer-style Save As dialog: an edit of its own or the
+// edit inside a combo box of the same id (dlgs.h's edt1 and cmb13).
+inline BOOL CALLBACK FindFileNameEdit(HWND Child, LPARAM Found) {
+    wchar_t name[16] = {};
+    GetClassNameW(Child, name, 16);
+    const int id = GetDlgCtrlID(Child);
+    if (std::wstring(name) != L"Edit" || (id != 0x480 && id != 0x47c)) return TRUE;
+    *reinterpret_cast<HWND*>(Found) = Child;
+    return FALSE;
+}
+
+inline HWND FileNameEdit(HWND Dialog) {
+    HWND edit = nullptr;
+    EnumChildWindows(Dialog, FindFileNameEdit, reinterpret_cast<LPARAM>(&edit));
+    return edit;
+}
 
 // Lets the windows handle what is waiting (paints, notifications).
 inline void PumpMessages() {
