@@ -216,11 +216,6 @@ TWinControl* TForm::ActiveControl() {
     return FindControl(FActiveWindow);
 }
 
-void TForm::SetActiveControl(TWinControl* Control) {
-    FActiveWindow = Control && Control->HandleAllocated() ? Control->Handle() : nullptr;
-    if (FActiveWindow && HandleAllocated() && GetActiveWindow() == Handle()) RestoreFocus();
-}
-
 void TForm::ControlFocused(TWinControl& Control) {
     FActiveWindow = Control.Handle();
 }

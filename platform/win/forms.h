@@ -51,8 +51,6 @@ class TForm : public TWinControl {
     // The control that has the focus while the form is active, and gets it back when the
     // form is activated again; nullptr before any has had it.
     TWinControl* ActiveControl();
-    // Focuses the control now when the form is active, else when it is activated.
-    void SetActiveControl(TWinControl* Control);
 
     TNotifyEvent OnCreate;
     // Asked before the form closes, by whatever means; CanClose false keeps it open.

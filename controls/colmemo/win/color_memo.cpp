@@ -214,7 +214,7 @@ void TColorMemo::DrawKeys(bool OneLine) {
 
 LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     const LRESULT result = HandleMessage(Msg, W, L);
-    if (FRedrawWhenControlDone && !ControlBusy()) {
+    if (FRedrawWhenControlDone && !ControlBusy() && HandleAllocated()) {
         FRedrawWhenControlDone = false;
         RedrawAfterChange();
     }
