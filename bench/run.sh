@@ -16,7 +16,7 @@ cmake -S "$root" -B "$root/build/bench" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BEN
   -DVELMORA_TESTS=OFF >/dev/null
 cmake --build "$root/build/bench" -j "$jobs" --target pass_bench scan_bench >/dev/null
 cmake -S "$root" -B "$root/build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCH=ON >/dev/null
 cmake --build "$root/build/windows" -j "$jobs" --target keystroke_bench skin_bench startup_bench \
   plain_window bare_windows file_list_bench save_bench open_bench >/dev/null
 
