@@ -4,8 +4,15 @@
 #include "app/browser_window.h"
 #include "app/main_window.h"
 #include "platform/win/application.h"
+#include "platform/win/screen.h"
+#include "resources/resource.h"
+
+void InstallHandCursor() {
+    Screen().SetCursor(1, LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_HAND_POINT)));
+}
 
 void CreateEditorWindows() {
+    InstallHandCursor();
     Application->Initialize();
     Application->CreateForm(Form1);
     Application->CreateForm(Form2);

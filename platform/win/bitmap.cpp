@@ -36,20 +36,14 @@ TBitmapCanvas::~TBitmapCanvas() {
 
 void TBitmapCanvas::CreateHandle() {
     if (FBitmap.Empty()) return;
-    FMemoryDC = CreateCompatibleDC(nullptr);
-    if (!FMemoryDC) return;
-    FOldBitmap = SelectObject(FMemoryDC, FBitmap.Handle());
-    BindDC(FMemoryDC);
+    if (!FMemoryDC.Create(nullptr)) return;
+    FMemoryDC.SelectBitmap(FBitmap.Handle());
+    BindDC(FMemoryDC.Get());
 }
 
 void TBitmapCanvas::FreeHandle() {
     BindDC(nullptr);
-    if (FMemoryDC) {
-        SelectObject(FMemoryDC, FOldBitmap);
-        DeleteDC(FMemoryDC);
-    }
-    FMemoryDC = nullptr;
-    FOldBitmap = nullptr;
+    FMemoryDC.Reset();
 }
 
 TColor TBitmapCanvas::Pixels(int X, int Y) const {

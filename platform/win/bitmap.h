@@ -29,8 +29,7 @@ class TBitmapCanvas : public TCanvas {
 
   private:
     TBitmap& FBitmap;
-    HDC FMemoryDC = nullptr;
-    HGDIOBJ FOldBitmap = nullptr;
+    TMemoryDC FMemoryDC;
 };
 
 class TBitmap : public TGraphic {

@@ -5,29 +5,23 @@ TPaintBuffer::~TPaintBuffer() {
 }
 
 void TPaintBuffer::Release() {
-    if (FDC) {
-        SelectObject(FDC, FOldBitmap);
-        DeleteDC(FDC);
-    }
-    FDC = nullptr;
-    FOldBitmap = nullptr;
+    FDC.Reset();
     FBitmap.Reset();
     FWidth = FHeight = 0;
 }
 
 HDC TPaintBuffer::Prepare(HDC Screen, int Width, int Height) {
     if (Width <= 0 || Height <= 0) return nullptr;
-    if (FDC && Width == FWidth && Height == FHeight) return FDC;
+    if (FDC && Width == FWidth && Height == FHeight) return FDC.Get();
     Release();
-    FDC = CreateCompatibleDC(Screen);
-    if (!FDC) return nullptr;
+    if (!FDC.Create(Screen)) return nullptr;
     FBitmap.Reset(CreateCompatibleBitmap(Screen, Width, Height));
     if (!FBitmap) {
         Release();
         return nullptr;
     }
-    FOldBitmap = SelectObject(FDC, FBitmap.Get());
+    FDC.SelectBitmap(FBitmap.Get());
     FWidth = Width;
     FHeight = Height;
-    return FDC;
+    return FDC.Get();
 }

@@ -19,9 +19,8 @@ class TPaintBuffer {
   private:
     void Release();
 
-    HDC FDC = nullptr;
+    TMemoryDC FDC;
     TBitmapHandle FBitmap;
-    HGDIOBJ FOldBitmap = nullptr;
     int FWidth = 0;
     int FHeight = 0;
 };

@@ -9,12 +9,10 @@ void DrawTransparent(HDC DC, int X, int Y, const TBitmap& Picture) {
     const int width = Picture.Width();
     const int height = Picture.Height();
     if (width <= 0 || height <= 0) return;
-    HDC source = CreateCompatibleDC(DC);
-    HGDIOBJ old = SelectObject(source, Picture.Handle());
-    TransparentBlt(DC, X, Y, width, height, source, 0, 0, width, height,
-                   GetPixel(source, 0, height - 1));
-    SelectObject(source, old);
-    DeleteDC(source);
+    TMemoryDC source(DC);
+    source.SelectBitmap(Picture.Handle());
+    TransparentBlt(DC, X, Y, width, height, source.Get(), 0, 0, width, height,
+                   GetPixel(source.Get(), 0, height - 1));
 }
 
 int Lightness(TColor C) {

@@ -5,70 +5,67 @@
 
 #include <utility>
 
+// An owned handle, freed as its Traits say: move-only, freed when it goes or is reset.
+// Traits give the handle type (THandle), the value that holds nothing (Empty), whether a
+// value is a handle (IsValid) and how one is freed (Free, true when that went well).
+template <class Traits>
+class TUniqueHandle {
+  public:
+    using THandle = typename Traits::THandle;
+
+    TUniqueHandle() = default;
+    explicit TUniqueHandle(THandle Handle) : FHandle(Handle) {}
+    ~TUniqueHandle() { Close(); }
+    TUniqueHandle(TUniqueHandle&& Other) noexcept : FHandle(Other.Release()) {}
+    TUniqueHandle& operator=(TUniqueHandle&& Other) noexcept {
+        if (this != &Other) Reset(Other.Release());
+        return *this;
+    }
+    TUniqueHandle(const TUniqueHandle&) = delete;
+    TUniqueHandle& operator=(const TUniqueHandle&) = delete;
+
+    THandle Get() const { return FHandle; }
+    bool Valid() const { return Traits::IsValid(FHandle); }
+    explicit operator bool() const { return Valid(); }
+    // Hands the handle over, for an owner that takes it (SetWindowRgn).
+    THandle Release() { return std::exchange(FHandle, Traits::Empty()); }
+    void Reset(THandle Handle = Traits::Empty()) {
+        Close();
+        FHandle = Handle;
+    }
+    // Frees the handle now; true when that went well (or there was none).
+    bool Close() {
+        const THandle handle = Release();
+        return !Traits::IsValid(handle) || Traits::Free(handle);
+    }
+
+  private:
+    THandle FHandle = Traits::Empty();
+};
+
 // A GDI object (font, brush, pen, bitmap, region) deleted with DeleteObject.
 template <class H>
-class TGdiHandle {
-  public:
-    TGdiHandle() = default;
-    explicit TGdiHandle(H handle) : FHandle(handle) {}
-    ~TGdiHandle() { Reset(); }
-    TGdiHandle(TGdiHandle&& other) noexcept : FHandle(std::exchange(other.FHandle, nullptr)) {}
-    TGdiHandle& operator=(TGdiHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            FHandle = std::exchange(other.FHandle, nullptr);
-        }
-        return *this;
-    }
-    TGdiHandle(const TGdiHandle&) = delete;
-    TGdiHandle& operator=(const TGdiHandle&) = delete;
-
-    H Get() const { return FHandle; }
-    explicit operator bool() const { return FHandle != nullptr; }
-    // Hands the handle over, for an owner that takes it (SetWindowRgn).
-    H Release() { return std::exchange(FHandle, nullptr); }
-    void Reset(H handle = nullptr) {
-        if (FHandle) DeleteObject(FHandle);
-        FHandle = handle;
-    }
-
-  private:
-    H FHandle = nullptr;
+struct TGdiObjectTraits {
+    using THandle = H;
+    static H Empty() { return nullptr; }
+    static bool IsValid(H Handle) { return Handle != nullptr; }
+    static bool Free(H Handle) { return DeleteObject(Handle) != 0; }
 };
 
-using TFontHandle = TGdiHandle<HFONT>;
-using TBrushHandle = TGdiHandle<HBRUSH>;
-using TPenHandle = TGdiHandle<HPEN>;
-using TBitmapHandle = TGdiHandle<HBITMAP>;
-using TRegionHandle = TGdiHandle<HRGN>;
+using TFontHandle = TUniqueHandle<TGdiObjectTraits<HFONT>>;
+using TBrushHandle = TUniqueHandle<TGdiObjectTraits<HBRUSH>>;
+using TPenHandle = TUniqueHandle<TGdiObjectTraits<HPEN>>;
+using TBitmapHandle = TUniqueHandle<TGdiObjectTraits<HBITMAP>>;
+using TRegionHandle = TUniqueHandle<TGdiObjectTraits<HRGN>>;
 
 // An icon, destroyed with DestroyIcon.
-class TIconHandle {
-  public:
-    TIconHandle() = default;
-    explicit TIconHandle(HICON handle) : FHandle(handle) {}
-    ~TIconHandle() { Reset(); }
-    TIconHandle(TIconHandle&& other) noexcept : FHandle(std::exchange(other.FHandle, nullptr)) {}
-    TIconHandle& operator=(TIconHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            FHandle = std::exchange(other.FHandle, nullptr);
-        }
-        return *this;
-    }
-    TIconHandle(const TIconHandle&) = delete;
-    TIconHandle& operator=(const TIconHandle&) = delete;
-
-    HICON Get() const { return FHandle; }
-    explicit operator bool() const { return FHandle != nullptr; }
-    void Reset(HICON handle = nullptr) {
-        if (FHandle) DestroyIcon(FHandle);
-        FHandle = handle;
-    }
-
-  private:
-    HICON FHandle = nullptr;
+struct TIconTraits {
+    using THandle = HICON;
+    static HICON Empty() { return nullptr; }
+    static bool IsValid(HICON Handle) { return Handle != nullptr; }
+    static bool Free(HICON Handle) { return DestroyIcon(Handle) != 0; }
 };
+using TIconHandle = TUniqueHandle<TIconTraits>;
 
 // A window's device context from GetDC, released with ReleaseDC.
 class TWindowDC {
@@ -84,6 +81,42 @@ class TWindowDC {
   private:
     HWND FWindow;
     HDC FDC;
+};
+
+// A memory DC from CreateCompatibleDC, deleted with DeleteDC. A bitmap selected into it is
+// taken out again first, so that it can be freed or selected elsewhere.
+class TMemoryDC {
+  public:
+    TMemoryDC() = default;
+    // Compatible with that DC; nullptr: with the screen.
+    explicit TMemoryDC(HDC Compatible) { Create(Compatible); }
+    ~TMemoryDC() { Reset(); }
+    TMemoryDC(const TMemoryDC&) = delete;
+    TMemoryDC& operator=(const TMemoryDC&) = delete;
+
+    // False when the system made no DC.
+    bool Create(HDC Compatible) {
+        Reset();
+        FDC = CreateCompatibleDC(Compatible);
+        return FDC != nullptr;
+    }
+    HDC Get() const { return FDC; }
+    explicit operator bool() const { return FDC != nullptr; }
+    void SelectBitmap(HBITMAP Bitmap) {
+        const HGDIOBJ old = SelectObject(FDC, Bitmap);
+        if (!FOldBitmap) FOldBitmap = old;
+    }
+    void Reset() {
+        if (!FDC) return;
+        if (FOldBitmap) SelectObject(FDC, FOldBitmap);
+        DeleteDC(FDC);
+        FDC = nullptr;
+        FOldBitmap = nullptr;
+    }
+
+  private:
+    HDC FDC = nullptr;
+    HGDIOBJ FOldBitmap = nullptr;  // the DC's own bitmap, while another is selected
 };
 
 // Selects an object into a DC and puts the previous one back.
@@ -129,49 +162,23 @@ class TPaintDC {
     HDC FDC;
 };
 
-// A kernel handle (file) closed with CloseHandle.
-class TKernelHandle {
-  public:
-    TKernelHandle() = default;
-    explicit TKernelHandle(HANDLE handle) : FHandle(handle) {}
-    ~TKernelHandle() { Close(); }
-    TKernelHandle(TKernelHandle&& other) noexcept
-        : FHandle(std::exchange(other.FHandle, INVALID_HANDLE_VALUE)) {}
-    TKernelHandle& operator=(TKernelHandle&& other) noexcept {
-        if (this != &other) {
-            Close();
-            FHandle = std::exchange(other.FHandle, INVALID_HANDLE_VALUE);
-        }
-        return *this;
+// A kernel handle (file) closed with CloseHandle; a failed CreateFileW gives
+// INVALID_HANDLE_VALUE, other calls nullptr.
+struct TKernelTraits {
+    using THandle = HANDLE;
+    static HANDLE Empty() { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(HANDLE Handle) {
+        return Handle != INVALID_HANDLE_VALUE && Handle != nullptr;
     }
-    TKernelHandle(const TKernelHandle&) = delete;
-    TKernelHandle& operator=(const TKernelHandle&) = delete;
-
-    HANDLE Get() const { return FHandle; }
-    bool Valid() const { return FHandle != INVALID_HANDLE_VALUE && FHandle != nullptr; }
-    // True when the handle closed cleanly (or there was none).
-    bool Close() {
-        if (!Valid()) return true;
-        return CloseHandle(std::exchange(FHandle, INVALID_HANDLE_VALUE)) != 0;
-    }
-
-  private:
-    HANDLE FHandle = INVALID_HANDLE_VALUE;
+    static bool Free(HANDLE Handle) { return CloseHandle(Handle) != 0; }
 };
+using TKernelHandle = TUniqueHandle<TKernelTraits>;
 
 // A directory search (FindFirstFileW and its kin) ended with FindClose.
-class TFindHandle {
-  public:
-    explicit TFindHandle(HANDLE Search) : FSearch(Search) {}
-    ~TFindHandle() {
-        if (Valid()) FindClose(FSearch);
-    }
-    TFindHandle(const TFindHandle&) = delete;
-    TFindHandle& operator=(const TFindHandle&) = delete;
-
-    bool Valid() const { return FSearch != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return FSearch; }
-
-  private:
-    HANDLE FSearch;
+struct TFindTraits {
+    using THandle = HANDLE;
+    static HANDLE Empty() { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(HANDLE Handle) { return Handle != INVALID_HANDLE_VALUE; }
+    static bool Free(HANDLE Handle) { return FindClose(Handle) != 0; }
 };
+using TFindHandle = TUniqueHandle<TFindTraits>;

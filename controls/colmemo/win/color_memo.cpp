@@ -5,19 +5,11 @@
 #include "controls/colmemo/hot_spot_text.h"
 #include "controls/colmemo/win/edit_text.h"
 #include "platform/win/screen.h"
-#include "resources/resource.h"
 
 namespace {
 
 constexpr int kHandCursor = 1;  // application cursor 1: the hand over hot-spot text
 constexpr int kMaxLinesAbove = 64;
-
-// The hand cursor is in the table before any window exists.
-const bool gHandCursorInstalled = [] {
-    Screen().SetCursor(kHandCursor,
-                       LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_HAND_POINT)));
-    return true;
-}();
 
 // The memo colours only on Windows 4 (95, NT 4) or later.
 bool OsIsWin4OrLater() {
@@ -106,7 +98,6 @@ void TMemoKeyCanvas::TakeMemoFont() {
 
 TColorMemo::TColorMemo(TComponent* AOwner)
     : TMemo(AOwner), FCanvas([this] { return HandleAllocated() ? Handle() : nullptr; }) {
-    (void)gHandCursorInstalled;
     FWin4OrLater = OsIsWin4OrLater();
     if (auto* parent = dynamic_cast<TWinControl*>(AOwner)) SetParent(parent);
 }

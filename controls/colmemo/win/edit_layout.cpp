@@ -34,21 +34,20 @@ int Unwrap16(DWORD Reply, int Near) {
 
 TEditLayout::~TEditLayout() {
     End();
-    if (FDC) DeleteDC(FDC);
 }
 
 // The control spaces tabs eight average character widths apart, the average taken over
 // the letters as the system's dialog units do.
 void TEditLayout::MeasureFont() {
     FFont = reinterpret_cast<HFONT>(SendMessageW(FEdit, WM_GETFONT, 0, 0));
-    if (!FDC) FDC = CreateCompatibleDC(nullptr);
-    SelectObject(FDC, FFont ? static_cast<HGDIOBJ>(FFont) : GetStockObject(SYSTEM_FONT));
+    if (!FDC) FDC.Create(nullptr);
+    SelectObject(FDC.Get(), FFont ? static_cast<HGDIOBJ>(FFont) : GetStockObject(SYSTEM_FONT));
     TEXTMETRICW tm{};
-    GetTextMetricsW(FDC, &tm);
+    GetTextMetricsW(FDC.Get(), &tm);
     FLineHeight = tm.tmHeight;
     static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     SIZE size{};
-    GetTextExtentPoint32W(FDC, kLetters, 52, &size);
+    GetTextExtentPoint32W(FDC.Get(), kLetters, 52, &size);
     FTabWidth = 8 * ((size.cx / 26 + 1) / 2);
     // A line the control cannot shape it draws as plain text with tabs, whose stops lie
     // eight of the font's average character widths apart.
@@ -56,8 +55,8 @@ void TEditLayout::MeasureFont() {
     // The control places these characters side by side at their own widths; others it
     // may draw with a linked font, so it is asked about them.
     FWidths.fill(-1);
-    if (!GetCharWidth32W(FDC, 0x20, 0x7E, &FWidths[0x20]) ||
-        !GetCharWidth32W(FDC, 0xA0, 0xFF, &FWidths[0xA0])) {
+    if (!GetCharWidth32W(FDC.Get(), 0x20, 0x7E, &FWidths[0x20]) ||
+        !GetCharWidth32W(FDC.Get(), 0xA0, 0xFF, &FWidths[0xA0])) {
         FWidths.fill(-1);
     }
 }
@@ -185,7 +184,7 @@ void TEditLayout::FindLineLeft(std::wstring_view Text) {
 
 // The control's font leaves the measuring DC, so that it can be deleted when it changes.
 void TEditLayout::End() {
-    if (FDC) SelectObject(FDC, GetStockObject(SYSTEM_FONT));
+    if (FDC) SelectObject(FDC.Get(), GetStockObject(SYSTEM_FONT));
     FEdit = nullptr;
     FMeasures = false;
     FLength = 0;
@@ -286,7 +285,7 @@ std::optional<TPoint> TEditLayout::PosFromChar(int Index) {
                 units = 2;
             }
             SIZE size{};
-            GetTextExtentPoint32W(FDC, chars + FCursorColumn, units, &size);
+            GetTextExtentPoint32W(FDC.Get(), chars + FCursorColumn, units, &size);
             FCursorX += size.cx;
         } else {
             FCursorMeasured = false;

@@ -16,6 +16,7 @@
 #include "controls/colmemo/win/edit_text.h"
 #include "controls/colmemo/win/shown_lines.h"
 #include "platform/graphics_types.h"
+#include "platform/win/win_handles.h"
 
 class TEditLayout {
   public:
@@ -91,7 +92,7 @@ class TEditLayout {
     int CharWidth(wchar_t C) const;
 
     HWND FEdit = nullptr;
-    HDC FDC = nullptr;
+    TMemoryDC FDC;
     HFONT FFont = nullptr;
     bool FMeasures = false;
     int FLength = 0;
