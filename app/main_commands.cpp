@@ -10,6 +10,7 @@
 #include "controls/colmemo/win/edit_text.h"
 #include "platform/sysutils.h"
 #include "platform/win/text_file.h"
+#include "platform/win/current_directory.h"
 #include "platform/win/document_file.h"
 #include "platform/win/user_dialogs.h"
 #include "platform/win/wait_cursor.h"
@@ -31,12 +32,6 @@ const wchar_t* const TemplateLines[12] = {
 
 namespace {
 
-constexpr WORD kKeyF2 = 113;
-constexpr WORD kKeyF3 = 114;
-constexpr WORD kKeyF4 = 115;
-constexpr WORD kKeyF9 = 120;
-constexpr WORD kKeyF12 = 123;
-
 // The extensions Save As adds by the dialog's filter index; All Files adds none.
 const wchar_t* ExtensionOf(int FilterIndex) {
     switch (FilterIndex) {
@@ -51,13 +46,6 @@ const wchar_t* ExtensionOf(int FilterIndex) {
         default:
             return L"";
     }
-}
-
-std::wstring GetCurrentDir() {
-    const DWORD length = GetCurrentDirectoryW(0, nullptr);
-    std::wstring folder(length, L'\0');
-    folder.resize(GetCurrentDirectoryW(length, folder.data()));
-    return folder;
 }
 
 }  // namespace
@@ -76,7 +64,7 @@ void TForm1::SaveFile() {
 // the user has chosen another folder in the browser's tree since the last Save As, it gets
 // the last name without its folder, so that it opens in the tree's folder.
 void TForm1::SaveFileAs() {
-    const std::wstring folder = GetCurrentDir();
+    const std::wstring folder = CurrentDirectory();
     SaveDialog1->SetInitialDir(folder);
     if (!FSaveAsFolder.empty() && lstrcmpiW(folder.c_str(), FSaveAsFolder.c_str()) != 0) {
         const std::wstring& last = SaveDialog1->FileName();
@@ -102,7 +90,7 @@ void TForm1::SaveFileAs() {
     ColorMemo1->SetModified(false);
     CurrentFileName = name;
     SaveResult = L"Yes";
-    FSaveAsFolder = GetCurrentDir();
+    FSaveAsFolder = CurrentDirectory();
     // A file just made in the folder the browser window shows is listed there at once.
     if (Form2) Form2->RzFileListBox1->UpdateFileList();
 }
@@ -212,19 +200,19 @@ void TForm1::ColorMemo1Change(TObject*) {
 // The modifier keys are not looked at, and the key goes on to the memo as it came.
 void TForm1::ColorMemo1KeyDown(TObject*, WORD& Key, TShiftState) {
     switch (Key) {
-        case kKeyF12:
+        case VK_F12:
             NewFile();
             break;
-        case kKeyF2:
+        case VK_F2:
             if (SpeedButton2->Enabled()) Save();
             break;
-        case kKeyF3:
+        case VK_F3:
             if (SpeedButton3->Enabled()) SaveFileAs();
             break;
-        case kKeyF4:
+        case VK_F4:
             if (Form2) Form2->Show();
             break;
-        case kKeyF9:
+        case VK_F9:
             if (SpeedButton4->Enabled()) SpeedButton4Click(SpeedButton4.get());
             break;
         case 'F':

@@ -58,7 +58,7 @@ void TCollection::Clear() {
 
 void TCollection::Delete(int Index) {
     if (Index < 0 || Index >= Count()) {
-        throw EListError(L"List index out of bounds (" + std::to_wstring(Index) + L")");
+        throw ListIndexError(Index);
     }
     auto item = std::move(FItems[Index]);
     FItems.erase(FItems.begin() + Index);
@@ -67,7 +67,7 @@ void TCollection::Delete(int Index) {
 
 TCollectionItem* TCollection::Items(int Index) const {
     if (Index < 0 || Index >= Count()) {
-        throw EListError(L"List index out of bounds (" + std::to_wstring(Index) + L")");
+        throw ListIndexError(Index);
     }
     return FItems[Index].get();
 }
@@ -150,7 +150,7 @@ void TStrings::Assign(const TPersistent* Source) {
 }
 
 void TStrings::IndexError(int Index) const {
-    throw EListError(L"List index out of bounds (" + std::to_wstring(Index) + L")");
+    throw ListIndexError(Index);
 }
 
 std::wstring TStringList::Get(int Index) const {

@@ -50,6 +50,10 @@ std::wstring ExtractFileExt(const std::wstring& Path) {
                : Path.substr(dot);
 }
 
+EListError ListIndexError(int Index) {
+    return EListError(L"List index out of bounds (" + std::to_wstring(Index) + L")");
+}
+
 EInOutError::EInOutError(int code) : Exception(InOutErrorMessage(code)), FErrorCode(code) {}
 
 EInOutError::EInOutError(int code, std::wstring fileName, std::wstring cause)

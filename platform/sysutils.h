@@ -64,6 +64,9 @@ class EListError : public Exception {
     using Exception::Exception;
 };
 
+// "List index out of bounds (Index)", as the run-time's lists raise it.
+EListError ListIndexError(int Index);
+
 // A call the program cannot make in the state it is in, such as a control's window
 // asked for before the control has a parent.
 class EInvalidOperation : public Exception {

@@ -5,6 +5,7 @@
 
 #include "platform/sysutils.h"
 #include "platform/win/file_list_box.h"
+#include "platform/win/current_directory.h"
 #include "platform/win/os_error.h"
 #include "platform/win/subfolders.h"
 
@@ -105,9 +106,7 @@ void TRzDirectoryTree::HandleCreated() {
     FWindowClosing = false;
     SendMessageW(Handle(), TVM_SETINDENT, FIndent, 0);
     AddDrives();
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
-    std::wstring current(size, L'\0');
-    current.resize(GetCurrentDirectoryW(size, current.data()));
+    const std::wstring current = CurrentDirectory();
     try {
         SetDirectory(current);
     } catch (const EOSError&) {

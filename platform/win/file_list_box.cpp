@@ -7,17 +7,11 @@
 #include <utility>
 
 #include "platform/win/explorer_order.h"
+#include "platform/win/current_directory.h"
 #include "platform/win/os_error.h"
 #include "platform/win/win_handles.h"
 
 namespace {
-
-std::wstring CurrentDirectory() {
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
-    std::wstring directory(size, L'\0');
-    directory.resize(GetCurrentDirectoryW(size, directory.data()));
-    return directory;
-}
 
 // The system lists files by their short names too, so "*.htm" would find "page.html"
 // through "PAGE~1.HTM": the search takes every name and the mask is matched here on the
@@ -152,7 +146,7 @@ void TRzFileListBox::SetItemHeight(int Value) {
 
 std::wstring TRzFileListBox::Item(int Index) const {
     if (Index < 0 || Index >= Count()) {
-        throw EListError(L"List index out of bounds (" + std::to_wstring(Index) + L")");
+        throw ListIndexError(Index);
     }
     return FNames[Index];
 }

@@ -33,7 +33,7 @@ TdxfShapedForm::TdxfShapedForm(TComponent* AOwner)
 TdxfShapedForm::~TdxfShapedForm() = default;
 
 void TdxfShapedForm::SetActive(bool Value) {
-    if (Value != FActive) FActive = Value;
+    FActive = Value;
     if (InState(csDesigning)) return;
     if (FActive) {
         ApplyShape();
