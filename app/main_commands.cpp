@@ -68,7 +68,7 @@ void TForm1::SaveFileAs() {
     SaveDialog1->SetInitialDir(folder);
     if (!FSaveAsFolder.empty() && lstrcmpiW(folder.c_str(), FSaveAsFolder.c_str()) != 0) {
         const std::wstring& last = SaveDialog1->FileName();
-        SaveDialog1->SetFileName(last.substr(ExtractFilePath(last).size()));
+        SaveDialog1->SetFileName(ExtractFileName(last));
     }
     SaveResult = L"No";
     if (!SaveDialog1->Execute(Handle())) return;

@@ -24,9 +24,10 @@ void TForm1::ShowFindDialog() {
     const int start = ColorMemo1->SelStart();
     const int length = ColorMemo1->SelLength();
     if (length > 0 && length <= 256) {
-        const std::wstring selected = ColorMemo1->Text().substr(start, length);
-        if (selected.find_first_of(L"\r\n") == std::wstring::npos)
-            FindDialog1->SetFindText(selected);
+        const TEditText edit(ColorMemo1->Handle(), ColorMemo1->TextAccess());
+        const std::wstring_view selected = edit.Text().substr(start, length);
+        if (selected.find_first_of(L"\r\n") == std::wstring_view::npos)
+            FindDialog1->SetFindText(std::wstring(selected));
     }
     FindDialog1->Execute(Handle());
 }

@@ -42,6 +42,10 @@ std::wstring ExtractFileDir(const std::wstring& Path) {
     return folder;
 }
 
+std::wstring ExtractFileName(const std::wstring& Path) {
+    return Path.substr(ExtractFilePath(Path).size());
+}
+
 std::wstring ExtractFileExt(const std::wstring& Path) {
     const std::size_t last = LastSeparator(Path);
     const std::size_t dot = Path.rfind(L'.');

@@ -48,6 +48,8 @@ constexpr int InOutFileNotOpenForOutput = 105;
 std::wstring ExtractFilePath(const std::wstring& Path);
 std::wstring ExtractFileDir(const std::wstring& Path);
 std::wstring ExtractFileExt(const std::wstring& Path);
+// The last element: the path without its folder.
+std::wstring ExtractFileName(const std::wstring& Path);
 
 class EConvertError : public Exception {
   public:

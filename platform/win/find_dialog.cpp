@@ -43,13 +43,29 @@ void TFindDialog::SetOptions(TFindOptions Value) {
     FOptions = Value;
 }
 
+namespace {
+
+// Each option and the dialog's flag for it.
+constexpr struct {
+    TFindOption Option;
+    DWORD Flag;
+} kOptionFlags[] = {{frDown, FR_DOWN}, {frMatchCase, FR_MATCHCASE}, {frWholeWord, FR_WHOLEWORD}};
+
+DWORD OptionFlags(TFindOptions Options) {
+    DWORD flags = 0;
+    for (const auto& pair : kOptionFlags)
+        if (Options & pair.Option) flags |= pair.Flag;
+    return flags;
+}
+
+}  // namespace
+
 // The options as the dialog's flags say them; they are the dialog's answer only as it
 // reports Find Next: it clears them on every command of its controls.
 TFindOptions TFindDialog::FlagOptions(DWORD Flags) {
     TFindOptions options = 0;
-    if (Flags & FR_DOWN) options |= frDown;
-    if (Flags & FR_MATCHCASE) options |= frMatchCase;
-    if (Flags & FR_WHOLEWORD) options |= frWholeWord;
+    for (const auto& pair : kOptionFlags)
+        if (Flags & pair.Flag) options |= pair.Option;
     return options;
 }
 
@@ -57,10 +73,7 @@ TFindOptions TFindDialog::FlagOptions(DWORD Flags) {
 void TFindDialog::Execute(HWND Owner) {
     if (!FDialog) {
         FRecord.hwndOwner = Owner;
-        FRecord.Flags = 0;
-        if (FOptions & frDown) FRecord.Flags |= FR_DOWN;
-        if (FOptions & frMatchCase) FRecord.Flags |= FR_MATCHCASE;
-        if (FOptions & frWholeWord) FRecord.Flags |= FR_WHOLEWORD;
+        FRecord.Flags = OptionFlags(FOptions);
         FDialog = ::FindTextW(&FRecord);
         if (!FDialog) RaiseLastOSError();
         if (Application) Application->SetModelessDialog(FDialog);

@@ -18,10 +18,6 @@ namespace {
 // 10 MB copy in pieces of 4 MB takes twice as long.
 constexpr std::size_t kCopyPiece = 256 << 10;
 
-std::wstring FileNameOf(const std::wstring& Path) {
-    return Path.substr(ExtractFilePath(Path).size());
-}
-
 // Writes all the bytes at the file's position; 0, or the system's error (a short write is
 // a full disk).
 DWORD WriteAll(HANDLE File, std::string_view Bytes) {
@@ -217,7 +213,7 @@ std::uint32_t PathHash(const std::wstring& Path) {
 }  // namespace
 
 std::wstring BackupBeside(const std::wstring& Path) {
-    return ExtractFilePath(Path) + L"~" + FileNameOf(Path) + L".velmora-backup";
+    return ExtractFilePath(Path) + L"~" + ExtractFileName(Path) + L".velmora-backup";
 }
 
 std::wstring BackupInTemporaryFolder(const std::wstring& Path) {
@@ -226,12 +222,12 @@ std::wstring BackupInTemporaryFolder(const std::wstring& Path) {
     if (length == 0 || length > MAX_PATH) return L"";
     wchar_t hash[9];
     wsprintfW(hash, L"%08X", PathHash(Path));
-    return std::wstring(folder, length) + L"~" + FileNameOf(Path) + L"." + hash +
+    return std::wstring(folder, length) + L"~" + ExtractFileName(Path) + L"." + hash +
            L".velmora-backup";
 }
 
 std::wstring NewFileBeside(const std::wstring& Path) {
-    return ExtractFilePath(Path) + L"~" + FileNameOf(Path) + L".velmora-new";
+    return ExtractFilePath(Path) + L"~" + ExtractFileName(Path) + L".velmora-new";
 }
 
 void SaveFileSafely(const std::wstring& Path,
