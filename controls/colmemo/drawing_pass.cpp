@@ -32,18 +32,6 @@ class TPassScope {
     TEditServices& FEdit;
 };
 
-// Marks a pass as running for as long as it runs, however it ends.
-class TReentryGuard {
-  public:
-    explicit TReentryGuard(bool& Running) : FRunning(Running) { FRunning = true; }
-    ~TReentryGuard() { FRunning = false; }
-    TReentryGuard(const TReentryGuard&) = delete;
-    TReentryGuard& operator=(const TReentryGuard&) = delete;
-
-  private:
-    bool& FRunning;
-};
-
 }  // namespace
 
 int TColorMemoCore::ScanHotSpots(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
@@ -292,7 +280,7 @@ void TColorMemoCore::DrawRuns(const TSpan& Span) {
                 FRunText.assign(text);
                 const TRect rect{at.X, at.Y, at.X + canvas.TextWidth(text), at.Y + Span.CharHeight};
                 OnDrawKey(canvas.Canvas(), FRunText, rect, EditFontColor());
-                if (FChangedInPass) return;
+                if (FPasses.PassStale()) return;
             } else if (run.KeyZOrder == kHotSpotMarker) {
                 canvas.SetBrushColor(run.KeyColor);
                 canvas.TextOut(at.X, at.Y, text);
@@ -315,24 +303,10 @@ void TColorMemoCore::DrawRuns(const TSpan& Span) {
 }
 
 // A pass asked for while one runs (by an OnDraw or OnDrawKey handler, or by a change of
-// the text they make) waits for it and then runs once; asked for again inside that one,
-// it is dropped, so that handlers which always ask cannot loop.
+// the text they make) waits for it and then runs once: the scheduler decides.
 void TColorMemoCore::DrawKeys(bool OneLine) {
-    if (FInPass) {
-        FAgainOneLine = (FPassAgain ? FAgainOneLine : true) && OneLine;
-        FPassAgain = true;
-        return;
-    }
-    for (int pass = 0; pass < 2; ++pass) {
-        FPassAgain = false;
-        FChangedInPass = false;
-        {
-            TReentryGuard guard(FInPass);
-            DrawPass(OneLine);
-        }
-        if (!FPassAgain) return;
-        OneLine = OneLine && FAgainOneLine;
-    }
+    FPasses.Request(OneLine ? TPassExtent::CaretLine : TPassExtent::WholeView,
+                    [this](TPassExtent Extent) { DrawPass(Extent == TPassExtent::CaretLine); });
 }
 
 void TColorMemoCore::DrawPass(bool OneLine) {
@@ -363,7 +337,7 @@ void TColorMemoCore::DrawPass(bool OneLine) {
 
     GatherKeys(span, selStart, selLength);
     // A handler changed the text: these keys belong to the old one.
-    if (FChangedInPass) return;
+    if (FPasses.PassStale()) return;
     const TDrawWindow window = ChooseDrawWindow(span);
     ResolveKeys(FKeyList, window.Beg, window.End, FColorMap);
     FColorMapSize = static_cast<int>(FColorMap.size());

@@ -42,6 +42,8 @@ class TEditServices {
     virtual bool EditCanDraw() const = 0;
     // Loading, reading or designing: changes draw nothing.
     virtual bool EditIsLoading() const = 0;
+    // The control is at work on a message: a change it reports now is not finished.
+    virtual bool EditBusy() const { return false; }
     virtual bool EditWantTabs() const = 0;
     virtual TColor EditFontColor() const = 0;
     virtual TColor EditColor() const = 0;

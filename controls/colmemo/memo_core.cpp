@@ -31,8 +31,12 @@ int TColorMemoCore::GetFirstVisibleLine() const {
 }
 
 void TColorMemoCore::RedrawAfterChange() {
+    if (EditBusy()) {
+        FPasses.ChangeWhileControlBusy();
+        return;
+    }
     // A pass running now holds keys of the old text; it stops before drawing more.
-    if (FInPass) FChangedInPass = true;
+    FPasses.TextChanged();
     if (EditIsLoading()) return;
     if (FRedrawAlways) {
         DrawKeys(false);
@@ -44,4 +48,8 @@ void TColorMemoCore::RedrawAfterChange() {
     DrawKeys(oneLine);
     FLastLineCount = lines;
     FLastTextEnd = textEnd;
+}
+
+void TColorMemoCore::ControlReturned() {
+    if (!EditBusy() && FPasses.ControlReturned()) RedrawAfterChange();
 }

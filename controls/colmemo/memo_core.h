@@ -14,6 +14,7 @@
 #include "controls/colmemo/hot_spot.h"
 #include "controls/colmemo/key_canvas.h"
 #include "controls/colmemo/key_list.h"
+#include "controls/colmemo/pass_scheduler.h"
 #include "platform/classes.h"
 
 class TCanvas;
@@ -86,12 +87,18 @@ class TColorMemoCore : protected TEditServices {
     TColorMemoCore();
     virtual ~TColorMemoCore();
 
-    // The text changed: redraws after the control's own change handling has run.
+    // The text changed: redraws after the control's own change handling has run. The
+    // control reports a change before it has finished with it (an undo then still scrolls
+    // to the caret): while it is at work, the keys are drawn once it returns.
     void RedrawAfterChange();
+    // The control is done with a message: a change that came while it was at work is
+    // drawn now.
+    void ControlReturned();
     // The canvas the keys are drawn with.
     virtual TKeyCanvas& KeyCanvas() = 0;
-    // A drawing pass is running.
-    bool InPass() const { return FInPass; }
+
+    // When passes run.
+    TPassScheduler FPasses;
 
     TDrawRules FColorRules;
     THotSpot FHotSpot;
@@ -138,11 +145,7 @@ class TColorMemoCore : protected TEditServices {
     // The characters Beg to End from the text buffer, ending at a #0 (the span's end).
     std::wstring_view RunText(int Beg, int End) const;
 
-    int FTextBufBeg = 0;   // the text index of FTextBuf[0]
-    int FTextBufUsed = 0;  // characters of FTextBuf holding text, the span's #0 among them
-    bool FInPass = false;
-    bool FPassAgain = false;    // a pass was asked for while one ran
-    bool FAgainOneLine = true;  // and every such request was for the caret's line
-    bool FChangedInPass = false;
+    int FTextBufBeg = 0;    // the text index of FTextBuf[0]
+    int FTextBufUsed = 0;   // characters of FTextBuf holding text, the span's #0 among them
     std::wstring FRunText;  // the text handed to OnDrawKey, kept to spare allocations
 };

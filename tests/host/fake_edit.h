@@ -98,6 +98,9 @@ class TFakeEdit : public TColorMemoCore {
         FSelLength = Length;
     }
     void SetLoading(bool Value) { FLoading = Value; }
+    // The control is at work on a message: a change waits for ControlReturned.
+    void SetBusy(bool Value) { FBusy = Value; }
+    using TColorMemoCore::ControlReturned;
     void SetFirstVisibleLine(int Line) { FFirstVisible = Line; }
     void SetClientHeight(int Height) { FClientHeight = Height; }
     void SetWantTabs(bool Value) { FWantTabs = Value; }
@@ -235,6 +238,7 @@ class TFakeEdit : public TColorMemoCore {
     void EditShowCaret() override { ++CaretShows; }
     bool EditCanDraw() const override { return true; }
     bool EditIsLoading() const override { return FLoading; }
+    bool EditBusy() const override { return FBusy; }
     bool EditWantTabs() const override { return FWantTabs; }
     TColor EditFontColor() const override { return FontColor; }
     TColor EditColor() const override { return BackColor; }
@@ -269,6 +273,7 @@ class TFakeEdit : public TColorMemoCore {
     int FFirstVisible = 0;
     int FClientHeight = 480;
     bool FLoading = false;
+    bool FBusy = false;
     bool FWantTabs = false;
     std::set<int> FNotInPlace;
 };

@@ -169,6 +169,31 @@ TEST(Change, WhileLoadingNothingIsDrawnOrRemembered) {
     EXPECT_EQ(memo.DrawCalls, (std::vector<bool>{false}));
 }
 
+// The control reports a change before it is done with it: the redraw waits for it to
+// return, once for all the changes it reported meanwhile, and weighs them together.
+TEST(Change, WhileTheControlIsBusyTheRedrawWaitsForItToReturn) {
+    TFakeEdit memo;
+    memo.RecordPassesOnly = true;
+    memo.SetTextAndChange(L"a");
+    memo.DrawCalls.clear();
+    memo.SetBusy(true);
+    memo.SetTextAndChange(L"ab");
+    memo.SetTextAndChange(L"abc");
+    memo.ControlReturned();
+    EXPECT_TRUE(memo.DrawCalls.empty()) << "the control is still at work";
+    memo.SetBusy(false);
+    memo.ControlReturned();
+    memo.ControlReturned();
+    EXPECT_EQ(memo.DrawCalls, (std::vector<bool>{false})) << "two characters more: every line";
+    EXPECT_EQ(memo.LastTextEnd(), 3);
+
+    memo.SetBusy(true);
+    memo.SetTextAndChange(L"abcd");
+    memo.SetBusy(false);
+    memo.ControlReturned();
+    EXPECT_EQ(memo.DrawCalls, (std::vector<bool>{false, true})) << "one typed character";
+}
+
 TEST(CaretQueries, LineAndColumnOfTheSelectionStart) {
     TFakeEdit memo;
     memo.SetTextAndChange(L"ab\r\ncdef\r\ng");

@@ -56,10 +56,10 @@ class TColorMemo::TPaintBinding {
   public:
     TPaintBinding(TColorMemo& Memo, HDC DC) : FMemo(Memo) {
         FMemo.FCanvas.SetHandle(DC);
-        FMemo.FPainting = true;
+        FMemo.FPasses.BeginPaint();
     }
     ~TPaintBinding() {
-        FMemo.FPainting = false;
+        FMemo.FPasses.EndPaint();
         FMemo.FCanvas.SetHandle(nullptr);
     }
     TPaintBinding(const TPaintBinding&) = delete;
@@ -108,14 +108,8 @@ LRESULT TColorMemo::Send(UINT Msg, WPARAM W, LPARAM L) const {
     return SendMessageW(Window(), Msg, W, L);
 }
 
-// The control reports a change before it has finished with it (an undo then still
-// scrolls to the caret): the keys are drawn once it has.
 void TColorMemo::Change() {
     TMemo::Change();
-    if (ControlBusy()) {
-        FRedrawWhenControlDone = true;
-        return;
-    }
     RedrawAfterChange();
 }
 
@@ -156,11 +150,11 @@ void TColorMemo::PaintWindow(HDC DC) {
 
 // The control and the keys paint into a buffer; the screen gets one copy of it. A paint
 // asked for while a pass draws (by its OnDraw handler) is the control's alone: the keys
-// follow when the pass is over.
+// follow when the pass is over, or when the paint the pass draws into is.
 void TColorMemo::PaintHandler(WPARAM W) {
-    if (InPass()) {
+    if (FPasses.InPass()) {
         DefaultHandler(WM_PAINT, W, 0);
-        FKeysAfterPass = true;
+        FPasses.ControlPainted();
         return;
     }
     if (W) {
@@ -183,32 +177,18 @@ void TColorMemo::PaintHandler(WPARAM W) {
                    SRCCOPY);
         }
     }
-    if (FKeysAfterPaint) {
-        FKeysAfterPaint = false;
-        TColorMemoCore::DrawKeys(false);
-    }
+    // Drawn straight on the window, over what the control painted during the paint's pass.
+    if (FPasses.TakeOwedPass()) DrawKeys(false);
 }
 
-// Once, after a pass during which the control painted without keys, the keys are drawn
-// again, straight on the window.
 void TColorMemo::DrawKeys(bool OneLine) {
     if (OneLine && CaretLinesWaitForPaint()) return;
     TColorMemoCore::DrawKeys(OneLine);
-    if (InPass() || !FKeysAfterPass) return;
-    FKeysAfterPass = false;
-    if (FPainting) {
-        FKeysAfterPaint = true;
-    } else {
-        TColorMemoCore::DrawKeys(false);
-    }
 }
 
 LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     const LRESULT result = HandleMessage(Msg, W, L);
-    if (FRedrawWhenControlDone && !ControlBusy() && HandleAllocated()) {
-        FRedrawWhenControlDone = false;
-        RedrawAfterChange();
-    }
+    if (HandleAllocated()) ControlReturned();
     return result;
 }
 
@@ -293,7 +273,8 @@ void TColorMemo::ShowCursor() {
 // repaint, clipped away and drawn again by the paint's own pass. Handlers that see every
 // pass, and keys that may reach other lines, keep the pass.
 bool TColorMemo::CaretLinesWaitForPaint() const {
-    if (FPainting || InPass() || OnDraw || OnDrawKey || FRedrawAlways || SelLength() > 0)
+    if (FPasses.InPaint() || FPasses.InPass() || OnDraw || OnDrawKey || FRedrawAlways ||
+        SelLength() > 0)
         return false;
     const int height = FLayout.LineHeight();
     if (height <= 0 || GetFocus() != Window()) return false;
@@ -462,7 +443,7 @@ TColor TColorMemo::EditColor() const {
 void TColorMemo::EditBeginPass() {
     HDC dc = FCanvas.Handle();
     FPassClip.Save(dc);
-    if (!FPainting) ExcludeUpdateRgn(dc, Handle());
+    if (!FPasses.InPaint()) ExcludeUpdateRgn(dc, Handle());
     long long above = 0;
     if (FColorRules.Count() > 0)
         above = static_cast<long long>(FColorRules.Items(0)->KeyMaxHeight()) - 1;
@@ -476,7 +457,7 @@ void TColorMemo::EditBeginPass() {
     RECT clip{};
     if (GetClipBox(dc, &clip) != ERROR) FLayout.LimitDrawArea(clip);
     // Over the control's paint, before the keys: the lines it leaves blank without the focus.
-    if (FPainting) {
+    if (FPasses.InPaint()) {
         const int saved = SaveDC(dc);
         SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
         SetTextColor(dc, ColorToRGB(Font().Color()));
@@ -489,5 +470,5 @@ void TColorMemo::EditBeginPass() {
 void TColorMemo::EditEndPass() {
     FPassClip.Restore();
     FLayout.End();
-    if (!FPainting) FCanvas.FreeHandle();
+    if (!FPasses.InPaint()) FCanvas.FreeHandle();
 }

@@ -82,6 +82,7 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     void EditShowCaret() override;
     bool EditCanDraw() const override;
     bool EditIsLoading() const override;
+    bool EditBusy() const override { return ControlBusy(); }
     bool EditWantTabs() const override;
     TColor EditFontColor() const override;
     TColor EditColor() const override;
@@ -124,8 +125,4 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     mutable TEditLayout FLayout;
     TSavedClip FPassClip;
     TPaintBuffer FPaintBuffer;
-    bool FPainting = false;
-    bool FKeysAfterPass = false;          // the control painted on its own while a pass ran
-    bool FKeysAfterPaint = false;         // and that pass ran inside a paint
-    bool FRedrawWhenControlDone = false;  // a change came while the control was at work
 };
