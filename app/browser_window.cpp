@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "platform/sysutils.h"
-#include "platform/win/document_file.h"
+#include "documents/win/document_file.h"
 #include "platform/win/user_dialogs.h"
 #include "platform/win/wait_cursor.h"
 #include "resources/resource.h"
@@ -133,8 +133,6 @@ void TForm2::RzFileListBox1DblClick(TObject*) {
     CurrentFileName = fileName;
     CurrentEncoding = document.Encoding;
     Form1->ColorMemo1->SetText(document.Text);
-    Form1->SpeedButton2->SetEnabled(false);
-    Form1->SpeedButton3->SetEnabled(true);
-    Form1->SpeedButton7->SetEnabled(false);
+    Form1->ShowDocumentState(TForm1::TDocumentEvent::Opened);
     Form1->Show();
 }

@@ -6,8 +6,8 @@
 
 #include "controls/shapedform/win/shaped_form.h"
 #include "platform/win/combo_box.h"
-#include "platform/win/directory_tree.h"
-#include "platform/win/file_list_box.h"
+#include "filectrl/win/directory_tree.h"
+#include "filectrl/win/file_list_box.h"
 #include "platform/win/forms.h"
 #include "platform/win/panel.h"
 

@@ -11,7 +11,7 @@
 #include "platform/sysutils.h"
 #include "platform/win/text_file.h"
 #include "platform/win/current_directory.h"
-#include "platform/win/document_file.h"
+#include "documents/win/document_file.h"
 #include "platform/win/user_dialogs.h"
 #include "platform/win/wait_cursor.h"
 
@@ -54,8 +54,7 @@ const wchar_t* ExtensionOf(int FilterIndex) {
 // further down a line lies. A failing step raises before anything below changes.
 void TForm1::SaveFile() {
     WriteCurrentDocument(CurrentFileName);
-    SpeedButton2->SetEnabled(true);
-    SpeedButton7->SetEnabled(false);
+    ShowDocumentState(TDocumentEvent::Saved);
     ColorMemo1->SetModified(false);
     SaveResult = L"Yes";
 }
@@ -85,8 +84,7 @@ void TForm1::SaveFileAs() {
     }
     SaveDialog1->SetFileName(name);
     WriteCurrentDocument(name);
-    SpeedButton2->SetEnabled(true);
-    SpeedButton7->SetEnabled(false);
+    ShowDocumentState(TDocumentEvent::Saved);
     ColorMemo1->SetModified(false);
     CurrentFileName = name;
     SaveResult = L"Yes";
@@ -144,8 +142,31 @@ void TForm1::NewFile() {
     InsertTemplate();
     CurrentFileName.clear();
     CurrentEncoding = kNewDocumentEncoding;
-    SpeedButton2->SetEnabled(false);
-    SpeedButton7->SetEnabled(false);
+    ShowDocumentState(TDocumentEvent::Renewed);
+}
+
+void TForm1::ShowDocumentState(TDocumentEvent Event) {
+    switch (Event) {
+        case TDocumentEvent::Changed:
+            SpeedButton2->SetEnabled(true);
+            SpeedButton3->SetEnabled(true);
+            SpeedButton4->SetEnabled(true);
+            SpeedButton7->SetEnabled(true);
+            break;
+        case TDocumentEvent::Saved:
+            SpeedButton2->SetEnabled(true);
+            SpeedButton7->SetEnabled(false);
+            break;
+        case TDocumentEvent::Renewed:
+            SpeedButton2->SetEnabled(false);
+            SpeedButton7->SetEnabled(false);
+            break;
+        case TDocumentEvent::Opened:
+            SpeedButton2->SetEnabled(false);
+            SpeedButton3->SetEnabled(true);
+            SpeedButton7->SetEnabled(false);
+            break;
+    }
 }
 
 void TForm1::Save() {
@@ -191,10 +212,7 @@ void TForm1::SpeedButton8Click(TObject*) {
 }
 
 void TForm1::ColorMemo1Change(TObject*) {
-    SpeedButton2->SetEnabled(true);
-    SpeedButton3->SetEnabled(true);
-    SpeedButton4->SetEnabled(true);
-    SpeedButton7->SetEnabled(true);
+    ShowDocumentState(TDocumentEvent::Changed);
 }
 
 // The modifier keys are not looked at, and the key goes on to the memo as it came.

@@ -5,7 +5,7 @@
 
 #include "app/main_window.h"
 #include "controls/colmemo/win/edit_text.h"
-#include "platform/text_search.h"
+#include "documents/text_search.h"
 #include "platform/win/user_dialogs.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "controls/colmemo/win/color_memo.h"
 #include "controls/shapedform/win/shaped_form.h"
-#include "platform/document_text.h"
+#include "documents/document_text.h"
 #include "platform/win/find_dialog.h"
 #include "platform/win/forms.h"
 #include "platform/win/panel.h"
@@ -42,6 +42,17 @@ class TForm1 : public TForm {
     void TestFile();
     void NewFile();
     void InsertTemplate();
+
+    // What just happened to the document, for the toolbar.
+    enum class TDocumentEvent {
+        Changed,  // its text changed, by any means
+        Saved,
+        Renewed,  // New put the template in
+        Opened,   // the browser window loaded a file
+    };
+    // Enables and disables the toolbar's document buttons as the event leaves them. Save As
+    // and Test, once enabled by the first change, stay so.
+    void ShowDocumentState(TDocumentEvent Event);
 
     void SpeedButton1Click(TObject* Sender);
     void SpeedButton2Click(TObject* Sender);

@@ -16,7 +16,7 @@
 #include "bench/own_folder.h"
 #include "bench/wall_clock.h"
 #include "platform/win/application.h"
-#include "platform/win/file_list_box.h"
+#include "filectrl/win/file_list_box.h"
 #include "platform/win/forms.h"
 
 namespace {

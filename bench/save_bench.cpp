@@ -22,9 +22,9 @@
 #include "bench/large_document.h"
 #include "bench/own_folder.h"
 #include "bench/wall_clock.h"
-#include "platform/document_text.h"
+#include "documents/document_text.h"
 #include "platform/win/application.h"
-#include "platform/win/document_file.h"
+#include "documents/win/document_file.h"
 
 namespace {
 

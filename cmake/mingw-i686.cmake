@@ -1,8 +1,8 @@
 # Cross-compiles the Windows program for 32-bit Windows with MinGW-w64.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-# The POSIX thread model, for the standard library's threads and mutexes (GoogleTest
-# needs them); it is linked in statically like the rest of the run time.
+# The POSIX thread model, for the standard library's threads (a document is encoded on
+# them while it is written); it is linked in statically like the rest of the run time.
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)

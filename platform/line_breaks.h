@@ -6,5 +6,9 @@
 #include <string>
 #include <string_view>
 
+// True when every line break of the text is a CR LF, so that it can go to the control as
+// it is.
+bool HasCrLfBreaksOnly(std::wstring_view Text);
+
 // Turns every lone LF and every lone CR into CR LF; everything else stays.
 std::wstring WithCrLfBreaks(std::wstring_view Text);

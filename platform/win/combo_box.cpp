@@ -90,8 +90,12 @@ TComboBox::TComboBox(TComponent* AOwner)
 
 TComboBox::~TComboBox() = default;
 
+LRESULT TComboBox::Send(UINT Msg, WPARAM W, LPARAM L) {
+    return SendMessageW(HandleNeeded(), Msg, W, L);
+}
+
 LRESULT TComboBox::Send(UINT Msg, WPARAM W, LPARAM L) const {
-    return SendMessageW(const_cast<TComboBox*>(this)->Handle(), Msg, W, L);
+    return SendMessageW(Handle(), Msg, W, L);
 }
 
 // The height a drop-down combo is made with is its closed height and its list's together.
@@ -159,7 +163,7 @@ void TComboBox::SetDropDownCount(int Value) {
 std::wstring TComboBox::Text() const {
     if (FChosenText) return *FChosenText;
     if (!HandleAllocated()) return FCaption;
-    return WindowText(const_cast<TComboBox*>(this)->Handle());
+    return WindowText(Handle());
 }
 
 void TComboBox::SetText(const std::wstring& Value) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/classes.h"
-#include "platform/win/controls.h"
+#include "platform/win/win_control.h"
 
 class TComboBox;
 
@@ -67,6 +67,8 @@ class TComboBox : public TWinControl {
 
   private:
     friend class TComboBoxStrings;
+    // To the window: made first when the control has none, except for const readers.
+    LRESULT Send(UINT Msg, WPARAM W = 0, LPARAM L = 0);
     LRESULT Send(UINT Msg, WPARAM W = 0, LPARAM L = 0) const;
     int DroppedHeight() const;
     // Gives the window room for the dropped list below its closed height.

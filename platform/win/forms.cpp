@@ -172,7 +172,7 @@ void TForm::Show() {
     if (!FShownOnce && FPosition == poScreenCenter) CenterOnScreen();
     FShownOnce = true;
     SetVisible(true);
-    HWND window = Handle();
+    HWND window = HandleNeeded();
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(window);
 }
@@ -239,8 +239,6 @@ bool TForm::RestoreFocus() {
 }
 
 // The paint draws the whole face with the controls on it, so there is nothing to erase.
-// The system would give an activated form the focus itself, where typing goes nowhere:
-// it goes back to the control that had it, as a dialog does.
 LRESULT TForm::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     if (Msg == TFindDialog::Message()) {
         TFindDialog::Notify(L);
@@ -248,25 +246,42 @@ LRESULT TForm::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     }
     switch (Msg) {
         case WM_ACTIVATE:
-            if (LOWORD(W) == WA_INACTIVE) {
-                RememberFocus();
-            } else if (!HIWORD(W) && RestoreFocus()) {
-                return 0;
-            }
-            break;
+            return WMActivate(TMessage{Msg, W, L, 0}, LOWORD(W), HIWORD(W) != 0);
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            PaintWithControls();
-            return 0;
+            return WMPaint();
         case WM_CLOSE:
-            Close();
-            return 0;
-        // The session is ending: a form that must not close yet says so.
+            return WMClose();
         case WM_QUERYENDSESSION:
-            return CloseQuery() ? TRUE : FALSE;
+            return WMQueryEndSession();
         default:
-            break;
+            return TWinControl::WndProc(Msg, W, L);
     }
-    return TWinControl::WndProc(Msg, W, L);
+}
+
+// The system would give an activated form the focus itself, where typing goes nowhere:
+// it goes back to the control that had it, as a dialog does.
+LRESULT TForm::WMActivate(const TMessage& Message, WORD State, bool Minimized) {
+    if (State == WA_INACTIVE) {
+        RememberFocus();
+    } else if (!Minimized && RestoreFocus()) {
+        return 0;
+    }
+    return TWinControl::WndProc(Message.Msg, Message.WParam, Message.LParam);
+}
+
+LRESULT TForm::WMPaint() {
+    PaintWithControls();
+    return 0;
+}
+
+LRESULT TForm::WMClose() {
+    Close();
+    return 0;
+}
+
+// The session is ending: a form that must not close yet says so.
+LRESULT TForm::WMQueryEndSession() {
+    return CloseQuery() ? TRUE : FALSE;
 }

@@ -1,7 +1,7 @@
 // Forms: the program's top-level windows.
 #pragma once
 
-#include "platform/win/controls.h"
+#include "platform/win/win_control.h"
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
@@ -79,6 +79,12 @@ class TForm : public TWinControl {
     // Gives the focus to the active control, or to the first in tab order when there is
     // none that can take it; false when no control on the form can.
     bool RestoreFocus();
+
+    // The handlers of WndProc; Message is the message as it came, for passing it on.
+    LRESULT WMActivate(const TMessage& Message, WORD State, bool Minimized);
+    LRESULT WMPaint();
+    LRESULT WMClose();
+    LRESULT WMQueryEndSession();
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;

@@ -2,15 +2,7 @@
 // them in its own paint, back to front, and passes them the mouse messages over them.
 #pragma once
 
-#include "platform/win/controls.h"
-
-// A window message as a control's handler gets it; Result is the answer.
-struct TMessage {
-    UINT Msg;
-    WPARAM WParam;
-    LPARAM LParam;
-    LRESULT Result;
-};
+#include "platform/win/control.h"
 
 class TGraphicControl : public TControl {
   public:

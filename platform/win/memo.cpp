@@ -6,8 +6,13 @@
 
 namespace {
 
+// To the memo's window: made first when it has none, except for const readers.
+LRESULT Send(TMemo& Memo, UINT Msg, WPARAM W = 0, LPARAM L = 0) {
+    return SendMessageW(Memo.HandleNeeded(), Msg, W, L);
+}
+
 LRESULT Send(const TMemo& Memo, UINT Msg, WPARAM W = 0, LPARAM L = 0) {
-    return SendMessageW(Memo.Window(), Msg, W, L);
+    return SendMessageW(Memo.Handle(), Msg, W, L);
 }
 
 }  // namespace
@@ -142,8 +147,13 @@ std::wstring TMemo::Text() const {
 }
 
 // A multi-line control does not report a text set by the program, so Change runs here.
+// A document's text comes with CR LF breaks already and goes in without a copy.
 void TMemo::SetText(const std::wstring& Value) {
-    Send(*this, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WithCrLfBreaks(Value).c_str()));
+    if (HasCrLfBreaksOnly(Value)) {
+        Send(*this, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Value.c_str()));
+    } else {
+        Send(*this, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WithCrLfBreaks(Value).c_str()));
+    }
     Change();
 }
 

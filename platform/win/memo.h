@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/classes.h"
-#include "platform/win/controls.h"
+#include "platform/win/win_control.h"
 
 class TMemo;
 
@@ -70,7 +70,7 @@ class TMemo : public TWinControl {
     bool ControlBusy() const { return InDefaultHandler(); }
 
     // The control's window, also for const readers.
-    HWND Window() const { return const_cast<TMemo*>(this)->Handle(); }
+    HWND Window() const { return Handle(); }
 
   protected:
     void CreateParams(TCreateParams& Params) override;

@@ -12,8 +12,8 @@ class TPaintBuffer {
     TPaintBuffer(const TPaintBuffer&) = delete;
     TPaintBuffer& operator=(const TPaintBuffer&) = delete;
 
-    // A memory DC of at least Width x Height compatible with Screen, or nullptr; the
-    // bitmap is kept and made anew only when the size changes.
+    // A memory DC holding a Width x Height bitmap compatible with Screen, or nullptr; the
+    // bitmap is kept while the size stays the same.
     HDC Prepare(HDC Screen, int Width, int Height);
 
   private:

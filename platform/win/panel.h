@@ -1,7 +1,7 @@
 // Panels: a face in the button colour framed by up to two bevels.
 #pragma once
 
-#include "platform/win/controls.h"
+#include "platform/win/win_control.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 

@@ -1,4 +1,4 @@
-#include "platform/document_text.h"
+#include "documents/document_text.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +127,7 @@ TEST(DocumentText, ANulCharacterRefusesTheFileAndNamesItsLine) {
     } files[] = {
         {"ab\0c"s, L"line 1,"},
         {"a\r\nb\nc\0"s, L"line 3,"},
+        {"a\rb\r\n\r\0"s, L"line 4,"},
         {"\0"s, L"line 1,"},
         {"\xFF\xFE"
          "a\0\n\0\0\0"s,

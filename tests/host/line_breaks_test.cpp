@@ -22,8 +22,10 @@ TEST(LineBreaks, EveryLoneCrAndLfBecomesCrLf) {
         {L"\r\r\n\n\r", L"\r\n\r\n\r\n\r\n"},
         {L"a\n\rb", L"a\r\n\r\nb"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(WithCrLfBreaks(c.In), c.Out) << testing::PrintToString(c.In);
+        EXPECT_EQ(HasCrLfBreaksOnly(c.In), c.In == c.Out) << testing::PrintToString(c.In);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/natural_order.h"
+#include "filectrl/natural_order.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/overlapped_pieces.h"
+#include "documents/overlapped_pieces.h"
 
 #include <gtest/gtest.h>
 

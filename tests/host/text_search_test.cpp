@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/text_search.h"
+#include "documents/text_search.h"
 
 namespace {
 

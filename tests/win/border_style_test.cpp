@@ -125,7 +125,7 @@ TEST(HiddenFormBorderStyle, StaysHiddenAndKeepsItsClientSize) {
     TForm form(Application);
     form.SetBorderStyle(bsSingle);
     form.SetClientSize(250, 150);
-    HWND window = form.Handle();
+    HWND window = form.HandleNeeded();
     form.SetBorderStyle(bsNone);
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_EQ(form.Width(), 250);

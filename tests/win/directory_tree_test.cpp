@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/directory_tree.h"
-#include "platform/win/file_list_box.h"
+#include "filectrl/win/directory_tree.h"
+#include "filectrl/win/file_list_box.h"
 #include "platform/win/forms.h"
 #include "win_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "platform/win/document_file.h"
+#include "documents/win/document_file.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/sysutils.h"
-#include "platform/win/document_file.h"
+#include "documents/win/document_file.h"
 #include "tests/win/large_text.h"
 
 namespace {

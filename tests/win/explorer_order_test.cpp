@@ -1,5 +1,5 @@
 // Explorer's order against the system's own StrCmpLogicalW, which it must reproduce.
-#include "platform/win/explorer_order.h"
+#include "filectrl/win/explorer_order.h"
 
 #include <windows.h>
 #include <shlwapi.h>

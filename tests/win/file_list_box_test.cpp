@@ -1,7 +1,7 @@
 // The file list on a real list box: which files of a folder it lists and in what order,
 // the selected file's path, the folder it shows as the process's current one, reading the
 // folder again, and the double click.
-#include "platform/win/file_list_box.h"
+#include "filectrl/win/file_list_box.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "platform/win/safe_save.h"
+#include "documents/win/safe_save.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/sysutils.h"
-#include "platform/win/document_file.h"
+#include "documents/win/document_file.h"
 #include "platform/win/os_error.h"
 #include "platform/win/win_handles.h"
 #include "tests/win/document_folder.h"

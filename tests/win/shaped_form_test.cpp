@@ -82,7 +82,7 @@ class ShapedForm : public testing::Test {
         form.reset();
     }
 
-    HWND Window() { return form->Handle(); }
+    HWND Window() { return form->HandleNeeded(); }
     // A press of the left button on the picture's pixel (X, Y), as the form gets it.
     void Press(int X, int Y, UINT Message = WM_LBUTTONDOWN) {
         const LPARAM at = MAKELPARAM(skin->Left() + X, skin->Top() + Y);

@@ -132,7 +132,7 @@ class LayerWindows : public testing::Test {
     // The window answers through its control and its class, and it runs the layer's
     // one procedure, with no comctl32 subclass on it.
     static void ExpectServed(TWinControl& Control, const TKind& Kind) {
-        HWND window = Control.Handle();
+        HWND window = Control.HandleNeeded();
         TProbeState& state = State(Control);
         EXPECT_EQ(TWinControl::FindControl(window), &Control);
         const int pings = state.Pings;
@@ -153,10 +153,10 @@ TEST_F(LayerWindows, EveryKindIsServedFromItsCreationOnAndAfterItIsMadeAnew) {
         SCOPED_TRACE(kind.Name);
         auto control = kind.Make(*host);
         ExpectServed(*control, kind);
-        HWND before = control->Handle();
+        HWND before = control->HandleNeeded();
         const int creates = State(*control).Creates;
         State(*control).Recreate();
-        HWND after = control->Handle();
+        HWND after = control->HandleNeeded();
         EXPECT_NE(after, before);
         EXPECT_FALSE(IsWindow(before));
         EXPECT_EQ(TWinControl::FindControl(before), nullptr);
@@ -169,7 +169,7 @@ TEST_F(LayerWindows, AWindowDestroyedByOthersLetsGoOfItsControl) {
     for (const TKind& kind : kKinds) {
         SCOPED_TRACE(kind.Name);
         auto control = kind.Make(*host);
-        HWND window = control->Handle();
+        HWND window = control->HandleNeeded();
         DestroyWindow(window);
         EXPECT_FALSE(control->HandleAllocated());
         EXPECT_EQ(TWinControl::FindControl(window), nullptr);
@@ -182,7 +182,7 @@ TEST_F(LayerWindows, AnExceptionStopsAtTheWindowProcedureAndIsReported) {
         SCOPED_TRACE(kind.Name);
         TRecordingDialogs dialogs;
         auto control = kind.Make(*host);
-        EXPECT_EQ(SendMessageW(control->Handle(), kThrow, 0, 0), 0);
+        EXPECT_EQ(SendMessageW(control->HandleNeeded(), kThrow, 0, 0), 0);
         EXPECT_EQ(dialogs.ErrorBoxes, kOneBox);
         ExpectServed(*control, kind);
     }
@@ -193,12 +193,12 @@ TEST_F(LayerWindows, MessagesInsideMessagesReachTheSameControl) {
         SCOPED_TRACE(kind.Name);
         auto control = kind.Make(*host);
         TProbeState& state = State(*control);
-        HWND before = control->Handle();
+        HWND before = control->HandleNeeded();
         EXPECT_EQ(SendMessageW(before, kPingTwice, 3, 0), 2 * (kPong + 3));
         EXPECT_EQ(state.Pings, 2);
         const int creates = state.Creates;
         EXPECT_EQ(SendMessageW(before, kRecreate, 0, 0), 1);
-        EXPECT_NE(control->Handle(), before);
+        EXPECT_NE(control->HandleNeeded(), before);
         EXPECT_FALSE(IsWindow(before));
         EXPECT_EQ(state.Creates, creates + 2);
         ExpectServed(*control, kind);

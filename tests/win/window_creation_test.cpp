@@ -75,7 +75,7 @@ TEST(WindowCreation, AWindowThatCannotBeMadeRaises) {
         try {
             // On a form with a window, the control's window is made at once.
             if (c.onHost) control->SetParent(&host);
-            control->Handle();
+            control->HandleNeeded();
             ADD_FAILURE() << "no exception";
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), c.message);
@@ -91,7 +91,7 @@ TEST(WindowCreation, AFailureInAMessageIsReportedAndTheParentLivesOn) {
     TForm host(Application);
     TUnmakeable control(&host, TUnmakeable::NoSuchClass);
     // Putting a control on a form with a window makes the control's window at once.
-    host.Handle();
+    host.HandleNeeded();
     class TMaker : public TPanel {
       public:
         using TPanel::TPanel;
@@ -145,7 +145,7 @@ TEST(LazyForm, IsMadeOnFirstNeedWithItsDerivedCreateParams) {
     EXPECT_EQ(form.ClientWidth(), 300);
     EXPECT_EQ(form.ClientHeight(), 200);
 
-    HWND window = form.Handle();
+    HWND window = form.HandleNeeded();
     EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
     EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_THICKFRAME);
     RECT client, outer;
@@ -168,7 +168,7 @@ TEST(LazyForm, IsMadeOnFirstNeedWithItsDerivedCreateParams) {
 
 TEST(LazyForm, AControlAskedForItsWindowFirstMakesItsParentsOnce) {
     TToolForm form(Application);
-    HWND memo = form.Memo->Handle();
+    HWND memo = form.Memo->HandleNeeded();
     ASSERT_TRUE(form.HandleAllocated());
     EXPECT_EQ(GetParent(memo), form.Panel->Handle());
     EXPECT_EQ(GetParent(form.Panel->Handle()), form.Handle());

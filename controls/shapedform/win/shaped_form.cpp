@@ -17,7 +17,7 @@ TForm* OwnerForm(TComponent* Owner) {
 }
 
 void SetRegion(TForm& Form, TRegionHandle Region) {
-    if (!SetWindowRgn(Form.Handle(), Region.Get(), TRUE)) RaiseLastOSError();
+    if (!SetWindowRgn(Form.HandleNeeded(), Region.Get(), TRUE)) RaiseLastOSError();
     Region.Release();  // the window's now
 }
 

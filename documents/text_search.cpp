@@ -1,4 +1,4 @@
-#include "platform/text_search.h"
+#include "documents/text_search.h"
 
 #include <algorithm>
 #include <functional>

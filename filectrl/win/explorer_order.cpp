@@ -1,8 +1,8 @@
-#include "platform/win/explorer_order.h"
+#include "filectrl/win/explorer_order.h"
 
 #include <windows.h>
 
-#include "platform/natural_order.h"
+#include "filectrl/natural_order.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/win/subfolders.h"
+#include "filectrl/win/subfolders.h"
 
 #include <windows.h>
 
-#include "platform/win/explorer_order.h"
+#include "filectrl/win/explorer_order.h"
 #include "platform/win/win_handles.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/win/document_file.h"
+#include "documents/win/document_file.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/sysutils.h"
 #include "platform/win/os_error.h"
-#include "platform/win/safe_save.h"
+#include "documents/win/safe_save.h"
 #include "platform/win/win_handles.h"
 
 namespace {

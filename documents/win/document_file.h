@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/document_text.h"
+#include "documents/document_text.h"
 
 // The system's ANSI code page.
 const TCodePage& SystemCodePage();

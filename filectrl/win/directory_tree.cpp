@@ -1,13 +1,13 @@
-#include "platform/win/directory_tree.h"
+#include "filectrl/win/directory_tree.h"
 
 #include <cstring>
 #include <vector>
 
 #include "platform/sysutils.h"
-#include "platform/win/file_list_box.h"
+#include "filectrl/win/file_list_box.h"
 #include "platform/win/current_directory.h"
 #include "platform/win/os_error.h"
-#include "platform/win/subfolders.h"
+#include "filectrl/win/subfolders.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ void TRzDirectoryTree::AddDrives() {
 }
 
 HTREEITEM TRzDirectoryTree::Selected() const {
-    return NextItem(Window(), TVGN_CARET, nullptr);
+    return NextItem(Handle(), TVGN_CARET, nullptr);
 }
 
 std::wstring TRzDirectoryTree::Directory() const {
@@ -138,7 +138,7 @@ std::wstring TRzDirectoryTree::Directory() const {
 }
 
 std::wstring TRzDirectoryTree::NodePath(HTREEITEM Node) const {
-    HWND window = Window();
+    HWND window = Handle();
     std::wstring path;
     for (HTREEITEM at = Node; at; at = NextItem(window, TVGN_PARENT, at)) {
         path = path.empty() ? ItemText(window, at) : ItemText(window, at) + L"\\" + path;
@@ -267,7 +267,7 @@ LRESULT TRzDirectoryTree::CustomDraw(NMTVCUSTOMDRAW& Draw) const {
                        ? CDRF_NOTIFYPOSTPAINT
                        : CDRF_DODEFAULT;
         case CDDS_ITEMPOSTPAINT: {
-            HWND window = Window();
+            HWND window = Handle();
             if (FHideSelection && GetFocus() != window) return CDRF_DODEFAULT;
             // TVM_GETITEMRECT takes the item in the rectangle's first bytes.
             RECT frame{};

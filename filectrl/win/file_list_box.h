@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/controls.h"
+#include "platform/win/win_control.h"
 
 // A list box of file names: no folders, no hidden or system files, the mask matched on the
 // long name only and in any letter case ("*.htm" lists no ".html" file), in Explorer's
@@ -58,6 +58,8 @@ class TRzFileListBox : public TWinControl {
     // Reads the directory and shows its names, selecting Selected where it is listed.
     void ListFiles(const std::wstring& Selected);
     std::wstring SelectedName() const;
+    // To the window: made first when the control has none, except for const readers.
+    LRESULT Send(UINT Msg, WPARAM W = 0, LPARAM L = 0);
     LRESULT Send(UINT Msg, WPARAM W = 0, LPARAM L = 0) const;
 
     mutable std::wstring FDirectory;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/win/controls.h"
+#include "platform/win/win_control.h"
 
 class TRzFileListBox;
 
@@ -58,9 +58,6 @@ class TRzDirectoryTree : public TWinControl {
 
     // Fired when the selected node changes, after the file list has its new folder.
     TTVChangedEvent OnChange;
-
-    // The window, also for const readers.
-    HWND Window() const { return const_cast<TRzDirectoryTree*>(this)->Handle(); }
 
   protected:
     void CreateParams(TCreateParams& Params) override;

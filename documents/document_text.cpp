@@ -1,4 +1,4 @@
-#include "platform/document_text.h"
+#include "documents/document_text.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/overlapped_pieces.h"
+#include "documents/overlapped_pieces.h"
+#include "platform/line_breaks.h"
 
 namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -101,25 +102,21 @@ std::wstring DecodeUtf16(std::string_view Bytes, bool BigEndian) {
     return out;
 }
 
-// CR LF, lone LF and lone CR all become CR LF.
-std::wstring WithCrLfLineEnds(std::wstring_view Text) {
-    std::wstring out;
-    out.reserve(Text.size() + Text.size() / 16);
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        const wchar_t c = Text[i];
-        if (c == L'\r' || c == L'\n') {
-            out += L"\r\n";
-            if (c == L'\r' && i + 1 < Text.size() && Text[i + 1] == L'\n') ++i;
-            ++line;
-        } else if (c == L'\0') {
-            throw EDocumentError(L"The file holds a NUL character in line " +
-                                 std::to_wstring(line) + L", so it cannot be edited as text");
-        } else {
-            out += c;
+// The memo's text of a decoded file, which the control would cut at a NUL character.
+std::wstring MemoText(std::wstring_view Text) {
+    const std::size_t nul = Text.find(L'\0');
+    if (nul != std::wstring_view::npos) {
+        const std::wstring_view before = Text.substr(0, nul);
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i] == L'\n' ||
+                (before[i] == L'\r' && (i + 1 == nul || before[i + 1] != L'\n')))
+                ++line;
         }
+        throw EDocumentError(L"The file holds a NUL character in line " + std::to_wstring(line) +
+                             L", so it cannot be edited as text");
     }
-    return out;
+    return WithCrLfBreaks(Text);
 }
 
 // A unit of the text as a code point: a surrogate pair is joined, an unpaired surrogate is
@@ -341,15 +338,14 @@ TDocumentText DecodeDocument(std::string_view Bytes, const TCodePage& AnsiCodePa
     const TDocumentEncoding encoding = DetectEncoding(Bytes);
     switch (encoding) {
         case TDocumentEncoding::Ansi:
-            return {WithCrLfLineEnds(AnsiCodePage.Decode(Bytes)), encoding};
+            return {MemoText(AnsiCodePage.Decode(Bytes)), encoding};
         case TDocumentEncoding::Utf8:
-            return {WithCrLfLineEnds(DecodeUtf8(Bytes)), encoding};
+            return {MemoText(DecodeUtf8(Bytes)), encoding};
         case TDocumentEncoding::Utf8Bom:
-            return {WithCrLfLineEnds(DecodeUtf8(Bytes.substr(kUtf8Bom.size()))), encoding};
+            return {MemoText(DecodeUtf8(Bytes.substr(kUtf8Bom.size()))), encoding};
         case TDocumentEncoding::Utf16Le:
         case TDocumentEncoding::Utf16Be:
-            return {WithCrLfLineEnds(
-                        DecodeUtf16(Bytes.substr(2), encoding == TDocumentEncoding::Utf16Be)),
+            return {MemoText(DecodeUtf16(Bytes.substr(2), encoding == TDocumentEncoding::Utf16Be)),
                     encoding};
     }
     return {};

@@ -19,7 +19,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/document_text.h"
+#include "documents/document_text.h"
 
 // Writes the file at Path with the bytes Produce gives its sink, in order. Every failing step
 // raises EInOutError naming the file and the cause, after the file has been left as it was;

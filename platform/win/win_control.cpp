@@ -1,76 +1,19 @@
-#include "platform/win/controls.h"
+#include "platform/win/win_control.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
-#include <deque>
 #include <utility>
 
 #include "platform/sysutils.h"
 #include "platform/win/application.h"
 #include "platform/win/control_hints.h"
 #include "platform/win/graphic_control.h"
+#include "platform/win/layer_class.h"
 #include "platform/win/os_error.h"
 #include "platform/win/screen.h"
 
 namespace {
-
-// A window class of the layer: its own, or a superclass of a system class registered once.
-// Its windows have one pointer more in their extra bytes than the class it stands on, and
-// that last pointer holds the window's control. Only windows of these classes are ever
-// read as controls; user data and properties are left to others.
-struct TLayerClass {
-    std::wstring SystemName;  // empty for the layer's own class
-    std::wstring Name;
-    ATOM Atom = 0;
-    WNDPROC DefWndProc = nullptr;
-    int ControlSlot = 0;  // offset of the control's pointer in the window's extra bytes
-};
-
-// Kept for the program's life; a deque keeps each in its place as others are added.
-std::deque<TLayerClass>& LayerClasses() {
-    static std::deque<TLayerClass> classes;
-    return classes;
-}
-
-const TLayerClass* LayerClassOf(HWND Window) {
-    const ATOM atom = static_cast<ATOM>(GetClassLongW(Window, GCW_ATOM));
-    for (const TLayerClass& layerClass : LayerClasses()) {
-        if (layerClass.Atom == atom) return &layerClass;
-    }
-    return nullptr;
-}
-
-// The class for a system class (nullptr: the layer's own), registered on first use with
-// Proc as its procedure; nullptr when the system class does not exist.
-const TLayerClass* LayerClass(const wchar_t* SystemName, WNDPROC Proc) {
-    const std::wstring system = SystemName ? SystemName : L"";
-    for (const TLayerClass& layerClass : LayerClasses()) {
-        if (lstrcmpiW(layerClass.SystemName.c_str(), system.c_str()) == 0) return &layerClass;
-    }
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (SystemName) {
-        if (!GetClassInfoExW(nullptr, SystemName, &wc)) return nullptr;
-        wc.style &= ~CS_GLOBALCLASS;
-    } else {
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    }
-    TLayerClass entry;
-    entry.SystemName = system;
-    entry.Name = L"Velmora" + (SystemName ? system : std::wstring(L"Control"));
-    entry.DefWndProc = wc.lpfnWndProc;
-    entry.ControlSlot = wc.cbWndExtra;
-    wc.cbWndExtra += sizeof(LONG_PTR);
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = entry.Name.c_str();
-    entry.Atom = RegisterClassExW(&wc);
-    if (!entry.Atom) return nullptr;
-    return &LayerClasses().emplace_back(std::move(entry));
-}
 
 // The control whose window CreateWindowExW is making on this thread. A window is bound to
 // a control only when its creation parameter is this control, so a window of a layer's
@@ -95,114 +38,12 @@ void CollectTabStops(const TWinControl& Parent, const TWinControl* Current,
     }
 }
 
+bool Contains(const TControl& Control, int X, int Y) {
+    return X >= Control.Left() && Y >= Control.Top() && X < Control.Left() + Control.Width() &&
+           Y < Control.Top() + Control.Height();
+}
+
 }  // namespace
-
-TShiftState KeyboardShiftState() {
-    TShiftState s = 0;
-    if (GetKeyState(VK_SHIFT) < 0) s |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0) s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
-    return s;
-}
-
-TShiftState MouseShiftState(WPARAM Flags) {
-    TShiftState s = 0;
-    if (Flags & MK_SHIFT) s |= ssShift;
-    if (Flags & MK_CONTROL) s |= ssCtrl;
-    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
-    if (Flags & MK_LBUTTON) s |= ssLeft;
-    if (Flags & MK_RBUTTON) s |= ssRight;
-    if (Flags & MK_MBUTTON) s |= ssMiddle;
-    return s;
-}
-
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
-    FFont.OnChange = [this] {
-        if (!FTakingParentFont) FParentFont = false;
-        FontChanged();
-    };
-}
-
-TControl::~TControl() {
-    if (FParent) FParent->RemoveControl(this);
-}
-
-void TControl::SetParent(TWinControl* Value) {
-    if (Value == FParent) return;
-    if (FParent) FParent->RemoveControl(this);
-    FParent = Value;
-    if (FParent) {
-        FParent->InsertControl(this);
-        if (FParentFont) TakeParentFont();
-    }
-}
-
-void TControl::TakeParentFont() {
-    if (!FParent) return;
-    FTakingParentFont = true;
-    FFont.Assign(FParent->Font());
-    FTakingParentFont = false;
-}
-
-void TControl::SetParentFont(bool Value) {
-    FParentFont = Value;
-    if (Value) TakeParentFont();
-}
-
-void TControl::SetHint(const std::wstring& Value) {
-    if (Value == FHint) return;
-    FHint = Value;
-    HintChanged();
-}
-
-void TControl::SetShowHint(bool Value) {
-    if (Value == FShowHint) return;
-    FShowHint = Value;
-    HintChanged();
-}
-
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    FLeft = ALeft;
-    FTop = ATop;
-    FWidth = AWidth;
-    FHeight = AHeight;
-}
-
-void TControl::Invalidate() {
-    if (!FParent || !FParent->HandleAllocated()) return;
-    const RECT bounds{FLeft, FTop, FLeft + FWidth, FTop + FHeight};
-    InvalidateRect(FParent->Handle(), &bounds, TRUE);
-}
-
-void TControl::SetVisible(bool Value) {
-    FVisible = Value;
-}
-void TControl::SetEnabled(bool Value) {
-    FEnabled = Value;
-}
-void TControl::SetColor(TColor Value) {
-    FColor = Value;
-}
-
-void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
-}
-
-void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
-}
-
-void TControl::MouseMove(TShiftState Shift, int X, int Y) {
-    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
-}
-
-void TControl::Click() {
-    if (OnClick) OnClick(this);
-}
-
-void TControl::DblClick() {
-    if (OnDblClick) OnDblClick(this);
-}
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
@@ -226,13 +67,13 @@ TWinControl* TWinControl::FindControl(HWND Window) {
     return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(Window, layerClass->ControlSlot));
 }
 
-HWND TWinControl::Handle() {
+HWND TWinControl::HandleNeeded() {
     if (!FHandle) CreateWnd();
     return FHandle;
 }
 
 LRESULT TWinControl::Perform(UINT Msg, WPARAM W, LPARAM L) {
-    return SendMessageW(Handle(), Msg, W, L);
+    return SendMessageW(HandleNeeded(), Msg, W, L);
 }
 
 void TWinControl::CreateParams(TCreateParams& Params) {
@@ -243,7 +84,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
     Params.Y = FTop;
     Params.Width = FWidth;
     Params.Height = FHeight;
-    Params.WndParent = FParent ? FParent->Handle() : nullptr;
+    Params.WndParent = FParent ? FParent->HandleNeeded() : nullptr;
     Params.Caption = FCaption;
 }
 
@@ -342,139 +183,187 @@ HBRUSH TWinControl::CtlColor(HDC DC) {
 }
 
 LRESULT TWinControl::WndProc(UINT Msg, WPARAM W, LPARAM L) {
+    const TMessage m{Msg, W, L, 0};
+    const HWND from = reinterpret_cast<HWND>(L);
+    const int x = GET_X_LPARAM(L);
+    const int y = GET_Y_LPARAM(L);
     switch (Msg) {
         case WM_COMMAND:
-            if (TWinControl* child = DescendantWithWindow(reinterpret_cast<HWND>(L));
-                child && child->CommandNotify(HIWORD(W))) {
-                return 0;
-            }
-            break;
+            return WMCommand(m, from, HIWORD(W));
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORBTN:
-            if (TWinControl* child = DescendantWithWindow(reinterpret_cast<HWND>(L))) {
-                return reinterpret_cast<LRESULT>(child->CtlColor(reinterpret_cast<HDC>(W)));
-            }
-            break;
-        case WM_NOTIFY: {
-            NMHDR& header = *reinterpret_cast<NMHDR*>(L);
-            LRESULT result = 0;
-            if (TWinControl* child = DescendantWithWindow(header.hwndFrom);
-                child && child->NotifyMessage(header, result)) {
-                return result;
-            }
-            break;
-        }
-        case WM_DRAWITEM: {
-            DRAWITEMSTRUCT& item = *reinterpret_cast<DRAWITEMSTRUCT*>(L);
-            if (TWinControl* child =
-                    item.CtlType == ODT_MENU ? nullptr : DescendantWithWindow(item.hwndItem);
-                child && child->DrawItem(item)) {
-                return TRUE;
-            }
-            break;
-        }
-        case WM_MEASUREITEM: {
-            MEASUREITEMSTRUCT& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(L);
-            if (TWinControl* child =
-                    item.CtlType == ODT_MENU ? nullptr : ChildWithID(static_cast<WORD>(item.CtlID));
-                child && child->MeasureItem(item)) {
-                return TRUE;
-            }
-            break;
-        }
+            return WMCtlColor(m, from, reinterpret_cast<HDC>(W));
+        case WM_NOTIFY:
+            return WMNotify(m, *reinterpret_cast<NMHDR*>(L));
+        case WM_DRAWITEM:
+            return WMDrawItem(m, *reinterpret_cast<DRAWITEMSTRUCT*>(L));
+        case WM_MEASUREITEM:
+            return WMMeasureItem(m, *reinterpret_cast<MEASUREITEMSTRUCT*>(L));
         case WM_HSCROLL:
         case WM_VSCROLL:
-            if (TWinControl* child = L ? DescendantWithWindow(reinterpret_cast<HWND>(L)) : nullptr;
-                child && child->ScrollNotify(Msg, LOWORD(W), static_cast<short>(HIWORD(W)))) {
-                return 0;
-            }
-            break;
+            return WMScroll(m, from, LOWORD(W), static_cast<short>(HIWORD(W)));
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN: {
-            WORD key = static_cast<WORD>(W);
-            KeyDown(key, KeyboardShiftState());
-            if (key == 0) return 0;
-            return DefaultHandler(Msg, key, L);
-        }
+        case WM_SYSKEYDOWN:
+            return WMKeyDown(m, static_cast<WORD>(W));
         case WM_KEYUP:
-        case WM_SYSKEYUP: {
-            WORD key = static_cast<WORD>(W);
-            KeyUp(key, KeyboardShiftState());
-            if (key == 0) return 0;
-            return DefaultHandler(Msg, key, L);
-        }
+        case WM_SYSKEYUP:
+            return WMKeyUp(m, static_cast<WORD>(W));
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDBLCLK: {
-            if (FHints) FHints->Relay(Msg, W, L);
-            if (RouteMouse(Msg, W, L)) return 0;
-            const LRESULT result = DefaultHandler(Msg, W, L);
-            const TMouseButton button = Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK ? mbLeft
-                                        : Msg == WM_RBUTTONDOWN || Msg == WM_RBUTTONDBLCLK
-                                            ? mbRight
-                                            : mbMiddle;
-            const bool twice =
-                Msg == WM_LBUTTONDBLCLK || Msg == WM_RBUTTONDBLCLK || Msg == WM_MBUTTONDBLCLK;
-            if (twice && button == mbLeft) DblClick();
-            MouseDown(button, MouseShiftState(W) | (twice ? TShiftState{ssDouble} : TShiftState{0}),
-                      GET_X_LPARAM(L), GET_Y_LPARAM(L));
-            return result;
-        }
+        case WM_MBUTTONDBLCLK:
+            return WMButtonDown(m, MouseButtonOf(Msg), IsDoubleClick(Msg), W, x, y);
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP: {
-            if (FHints) FHints->Relay(Msg, W, L);
-            if (RouteMouse(Msg, W, L)) return 0;
-            const LRESULT result = DefaultHandler(Msg, W, L);
-            const TMouseButton button = Msg == WM_LBUTTONUP   ? mbLeft
-                                        : Msg == WM_RBUTTONUP ? mbRight
-                                                              : mbMiddle;
-            MouseUp(button, MouseShiftState(W), GET_X_LPARAM(L), GET_Y_LPARAM(L));
-            return result;
-        }
-        case WM_MOUSEMOVE: {
-            if (FHints) FHints->Relay(Msg, W, L);
-            TrackHover(GET_X_LPARAM(L), GET_Y_LPARAM(L));
-            if (RouteMouse(Msg, W, L)) return 0;
-            const LRESULT result = DefaultHandler(Msg, W, L);
-            MouseMove(MouseShiftState(W), GET_X_LPARAM(L), GET_Y_LPARAM(L));
-            return result;
-        }
+        case WM_MBUTTONUP:
+            return WMButtonUp(m, MouseButtonOf(Msg), W, x, y);
+        case WM_MOUSEMOVE:
+            return WMMouseMove(m, W, x, y);
         case WM_MOUSELEAVE:
-            SetHoverControl(nullptr);
-            break;
+            return WMMouseLeave(m);
         case WM_SETFOCUS:
-            if (FParent) FParent->ControlFocused(*this);
-            break;
-        // Whoever takes the capture (the control holding the mouse itself, to start the
-        // system's move loop), the control lets go of the mouse.
+            return WMSetFocus(m);
         case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(L) != FHandle && FCaptureControl) {
-                std::exchange(FCaptureControl, nullptr)->CaptureLost();
-            }
-            break;
+            return WMCaptureChanged(m, from);
         case WM_SETCURSOR:
-            if (LOWORD(L) == HTCLIENT && reinterpret_cast<HWND>(W) == FHandle && FCursor != 0) {
-                if (HCURSOR cursor = Screen().Cursor(FCursor)) {
-                    ::SetCursor(cursor);
-                    return TRUE;
-                }
-            }
-            break;
-        case WM_WINDOWPOSCHANGED: {
-            const LRESULT result = DefaultHandler(Msg, W, L);
-            UpdateBounds();
-            return result;
-        }
+            return WMSetCursor(m, reinterpret_cast<HWND>(W), LOWORD(L));
+        case WM_WINDOWPOSCHANGED:
+            return WMWindowPosChanged(m);
         default:
-            break;
+            return DefaultHandler(m);
     }
-    return DefaultHandler(Msg, W, L);
+}
+
+LRESULT TWinControl::WMCommand(const TMessage& Message, HWND From, WORD Code) {
+    if (TWinControl* child = DescendantWithWindow(From); child && child->CommandNotify(Code)) {
+        return 0;
+    }
+    return DefaultHandler(Message);
+}
+
+LRESULT TWinControl::WMCtlColor(const TMessage& Message, HWND From, HDC DC) {
+    if (TWinControl* child = DescendantWithWindow(From)) {
+        return reinterpret_cast<LRESULT>(child->CtlColor(DC));
+    }
+    return DefaultHandler(Message);
+}
+
+LRESULT TWinControl::WMNotify(const TMessage& Message, NMHDR& Header) {
+    LRESULT result = 0;
+    if (TWinControl* child = DescendantWithWindow(Header.hwndFrom);
+        child && child->NotifyMessage(Header, result)) {
+        return result;
+    }
+    return DefaultHandler(Message);
+}
+
+// Menus stay with the parent.
+LRESULT TWinControl::WMDrawItem(const TMessage& Message, DRAWITEMSTRUCT& Item) {
+    if (TWinControl* child =
+            Item.CtlType == ODT_MENU ? nullptr : DescendantWithWindow(Item.hwndItem);
+        child && child->DrawItem(Item)) {
+        return TRUE;
+    }
+    return DefaultHandler(Message);
+}
+
+// The item's control is found by its ID: the message carries no window.
+LRESULT TWinControl::WMMeasureItem(const TMessage& Message, MEASUREITEMSTRUCT& Item) {
+    if (TWinControl* child =
+            Item.CtlType == ODT_MENU ? nullptr : ChildWithID(static_cast<WORD>(Item.CtlID));
+        child && child->MeasureItem(Item)) {
+        return TRUE;
+    }
+    return DefaultHandler(Message);
+}
+
+// Without a window, the message is this window's own scroll bar's.
+LRESULT TWinControl::WMScroll(const TMessage& Message, HWND From, WORD Code, int Pos) {
+    if (TWinControl* child = From ? DescendantWithWindow(From) : nullptr;
+        child && child->ScrollNotify(Message.Msg, Code, Pos)) {
+        return 0;
+    }
+    return DefaultHandler(Message);
+}
+
+LRESULT TWinControl::WMKeyDown(const TMessage& Message, WORD Key) {
+    KeyDown(Key, KeyboardShiftState());
+    if (Key == 0) return 0;
+    return DefaultHandler(Message.Msg, Key, Message.LParam);
+}
+
+LRESULT TWinControl::WMKeyUp(const TMessage& Message, WORD Key) {
+    KeyUp(Key, KeyboardShiftState());
+    if (Key == 0) return 0;
+    return DefaultHandler(Message.Msg, Key, Message.LParam);
+}
+
+LRESULT TWinControl::WMButtonDown(const TMessage& Message, TMouseButton Button, bool Twice,
+                                  WPARAM Keys, int X, int Y) {
+    if (FHints) FHints->Relay(Message.Msg, Message.WParam, Message.LParam);
+    if (RouteMouse(Message)) return 0;
+    const LRESULT result = DefaultHandler(Message);
+    if (Twice && Button == mbLeft) DblClick();
+    MouseDown(Button, MouseShiftState(Keys) | (Twice ? TShiftState{ssDouble} : TShiftState{0}), X,
+              Y);
+    return result;
+}
+
+LRESULT TWinControl::WMButtonUp(const TMessage& Message, TMouseButton Button, WPARAM Keys, int X,
+                                int Y) {
+    if (FHints) FHints->Relay(Message.Msg, Message.WParam, Message.LParam);
+    if (RouteMouse(Message)) return 0;
+    const LRESULT result = DefaultHandler(Message);
+    MouseUp(Button, MouseShiftState(Keys), X, Y);
+    return result;
+}
+
+LRESULT TWinControl::WMMouseMove(const TMessage& Message, WPARAM Keys, int X, int Y) {
+    if (FHints) FHints->Relay(Message.Msg, Message.WParam, Message.LParam);
+    TrackHover(X, Y);
+    if (RouteMouse(Message)) return 0;
+    const LRESULT result = DefaultHandler(Message);
+    MouseMove(MouseShiftState(Keys), X, Y);
+    return result;
+}
+
+LRESULT TWinControl::WMMouseLeave(const TMessage& Message) {
+    SetHoverControl(nullptr);
+    return DefaultHandler(Message);
+}
+
+LRESULT TWinControl::WMSetFocus(const TMessage& Message) {
+    if (FParent) FParent->ControlFocused(*this);
+    return DefaultHandler(Message);
+}
+
+// Whoever takes the capture (the control holding the mouse itself, to start the system's
+// move loop), the control lets go of the mouse.
+LRESULT TWinControl::WMCaptureChanged(const TMessage& Message, HWND NewCapture) {
+    if (NewCapture != FHandle && FCaptureControl) {
+        std::exchange(FCaptureControl, nullptr)->CaptureLost();
+    }
+    return DefaultHandler(Message);
+}
+
+LRESULT TWinControl::WMSetCursor(const TMessage& Message, HWND Over, WORD HitTest) {
+    if (HitTest == HTCLIENT && Over == FHandle && FCursor != 0) {
+        if (HCURSOR cursor = Screen().Cursor(FCursor)) {
+            ::SetCursor(cursor);
+            return TRUE;
+        }
+    }
+    return DefaultHandler(Message);
+}
+
+LRESULT TWinControl::WMWindowPosChanged(const TMessage& Message) {
+    const LRESULT result = DefaultHandler(Message);
+    UpdateBounds();
+    return result;
 }
 
 void TWinControl::ControlFocused(TWinControl& Control) {
@@ -552,7 +441,7 @@ void TWinControl::SetParent(TWinControl* Value) {
     TControl::SetParent(Value);
     if (FHandle) {
         SetWindowLongPtrW(FHandle, GWLP_ID, FControlID);
-        ::SetParent(FHandle, Value ? Value->Handle() : nullptr);
+        ::SetParent(FHandle, Value ? Value->HandleNeeded() : nullptr);
     } else if (Value && Value->HandleAllocated()) {
         CreateWnd();
     }
@@ -588,17 +477,17 @@ void TWinControl::SetColor(TColor Value) {
     Invalidate();
 }
 
-TRect TWinControl::ClientRect() {
+TRect TWinControl::ClientRect() const {
     RECT r{0, 0, FWidth, FHeight};
     if (FHandle) GetClientRect(FHandle, &r);
     return TRect{r.left, r.top, r.right, r.bottom};
 }
 
 void TWinControl::SetFocus() {
-    ::SetFocus(Handle());
+    ::SetFocus(HandleNeeded());
 }
 
-bool TWinControl::Focused() {
+bool TWinControl::Focused() const {
     return FHandle && GetFocus() == FHandle;
 }
 
@@ -638,4 +527,107 @@ void TWinControl::Invalidate() {
 
 void TWinControl::Update() {
     if (FHandle) UpdateWindow(FHandle);
+}
+
+void TWinControl::PaintFace(HDC DC) {
+    RECT client;
+    GetClientRect(FHandle, &client);
+    TBrush face;
+    face.SetColor(FColor);
+    FillRect(DC, &client, face.Handle());
+}
+
+void TWinControl::PaintWithControls() {
+    const TPaintDC paint(FHandle);
+    const RECT& update = paint.Rect();
+    RECT client;
+    GetClientRect(FHandle, &client);
+    HDC buffer = FBackBuffer.Prepare(paint.Get(), client.right, client.bottom);
+    HDC target = buffer ? buffer : paint.Get();
+    {
+        const TSavedDC saved(target);
+        IntersectClipRect(target, update.left, update.top, update.right, update.bottom);
+        PaintFace(target);
+        PaintControls(target, update);
+    }
+    if (buffer) {
+        BitBlt(paint.Get(), update.left, update.top, update.right - update.left,
+               update.bottom - update.top, buffer, update.left, update.top, SRCCOPY);
+    }
+}
+
+void TWinControl::PaintControls(HDC DC, const RECT& Update) {
+    for (std::size_t i = 0; i < FControls.size(); ++i) {
+        auto* control = dynamic_cast<TGraphicControl*>(FControls[i]);
+        if (!control || !control->Visible()) continue;
+        const RECT bounds{control->Left(), control->Top(), control->Left() + control->Width(),
+                          control->Top() + control->Height()};
+        RECT shown;
+        if (!IntersectRect(&shown, &bounds, &Update)) continue;
+        const TSavedDC saved(DC);
+        IntersectClipRect(DC, bounds.left, bounds.top, bounds.right, bounds.bottom);
+        OffsetViewportOrgEx(DC, bounds.left, bounds.top, nullptr);
+        control->PaintOn(DC);
+    }
+}
+
+TGraphicControl* TWinControl::GraphicControlAt(int X, int Y) const {
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+        auto* control = dynamic_cast<TGraphicControl*>(*it);
+        if (control && control->Visible() && control->Enabled() && Contains(*control, X, Y)) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+bool TWinControl::RouteMouse(const TMessage& Message) {
+    const int x = GET_X_LPARAM(Message.LParam);
+    const int y = GET_Y_LPARAM(Message.LParam);
+    TGraphicControl* control = FCaptureControl ? FCaptureControl : GraphicControlAt(x, y);
+    if (!control) return false;
+    const UINT msg = IsDoubleClick(Message.Msg) && !(control->ControlStyle() & csDoubleClicks)
+                         ? PressOf(Message.Msg)
+                         : Message.Msg;
+    TMessage message{msg, Message.WParam, MAKELPARAM(x - control->Left(), y - control->Top()), 0};
+    control->MouseMessage(message);
+    return true;
+}
+
+void TWinControl::TrackHover(int X, int Y) {
+    TGraphicControl* under = GraphicControlAt(X, Y);
+    if (under == FHoverControl) return;
+    SetHoverControl(under);
+    if (under && FHandle) {
+        // WM_MOUSELEAVE comes when the pointer leaves the window.
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, FHandle, 0};
+        TrackMouseEvent(&track);
+    }
+}
+
+void TWinControl::SetHoverControl(TGraphicControl* Control) {
+    if (Control == FHoverControl) return;
+    if (TGraphicControl* left = std::exchange(FHoverControl, Control)) left->MouseLeave();
+    if (Control) Control->MouseEnter();
+}
+
+void TWinControl::SyncHint(TGraphicControl& Control) {
+    if (!FHandle) return;  // made with the window
+    const bool shows = Control.ShowHint() && !Control.Hint().empty() && Control.Visible();
+    if (!shows && !FHints) return;
+    if (!FHints) FHints = std::make_unique<TControlHints>(FHandle);
+    const RECT bounds{Control.Left(), Control.Top(), Control.Left() + Control.Width(),
+                      Control.Top() + Control.Height()};
+    FHints->SetTool(reinterpret_cast<UINT_PTR>(&Control), bounds, shows ? Control.Hint() : L"");
+}
+
+void TWinControl::SetCaptureControl(TGraphicControl* Control) {
+    if (!FHandle) return;
+    if (Control) {
+        if (GetCapture() != FHandle) SetCapture(FHandle);
+        FCaptureControl = Control;
+    } else {
+        FCaptureControl = nullptr;
+        if (GetCapture() == FHandle) ReleaseCapture();
+    }
 }

@@ -1,129 +1,20 @@
-// Controls and windowed controls. A windowed control is tied to its window: the window
-// is made when the control has a parent window (or is asked for its handle), and
-// messages reach the control's WndProc, which dispatches to one handler per message.
+// A windowed control, tied to its window: the window is made when the control has a
+// parent window (or HandleNeeded asks for it), and messages reach the control's WndProc,
+// which hands each to one handler with its parameters unpacked. It paints the controls
+// without a window that lie on it and passes them the mouse.
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/classes.h"
-#include "platform/graphics_types.h"
-#include "platform/win/graphics.h"
+#include "platform/win/control.h"
 #include "platform/win/paint_buffer.h"
 
-class TWinControl;
 class TGraphicControl;
 class TControlHints;
-
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
-
-enum TShiftStateFlag : unsigned {
-    ssShift = 1,
-    ssAlt = 2,
-    ssCtrl = 4,
-    ssLeft = 8,
-    ssRight = 16,
-    ssMiddle = 32,
-    ssDouble = 64,
-};
-using TShiftState = unsigned;
-
-// How a control takes the mouse; the controls without a window follow these flags.
-enum TControlStyleFlag : unsigned {
-    csCaptureMouse = 1,  // a press keeps the mouse until the last button is released
-    csClickEvents = 2,   // a left press released over the control clicks it
-    csDoubleClicks = 4,  // a double click is one; without, it is a second press
-    csReplicatable = 8,  // may be drawn elsewhere as a copy of itself; only recorded
-};
-using TControlStyle = unsigned;
-
-using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
-using TMouseEvent =
-    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
-
-// The shift state of a key message, read from the keyboard.
-TShiftState KeyboardShiftState();
-// The shift state of a mouse message's wParam.
-TShiftState MouseShiftState(WPARAM Flags);
-
-class TControl : public TComponent {
-  public:
-    explicit TControl(TComponent* AOwner);
-    ~TControl() override;
-
-    std::wstring ClassName() const override { return L"TControl"; }
-    TWinControl* Parent() const { return FParent; }
-    virtual void SetParent(TWinControl* Value);
-
-    int Left() const { return FLeft; }
-    int Top() const { return FTop; }
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
-    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    bool Visible() const { return FVisible; }
-    virtual void SetVisible(bool Value);
-    bool Enabled() const { return FEnabled; }
-    virtual void SetEnabled(bool Value);
-    TColor Color() const { return FColor; }
-    virtual void SetColor(TColor Value);
-    TFont& Font() { return FFont; }
-    const TFont& Font() const { return FFont; }
-    bool ParentFont() const { return FParentFont; }
-    void SetParentFont(bool Value);
-    int Cursor() const { return FCursor; }
-    void SetCursor(int Value) { FCursor = Value; }
-    TControlStyle ControlStyle() const { return FControlStyle; }
-    void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
-    // Repaints the control: its rectangle in its parent's window.
-    virtual void Invalidate();
-    // The text of the tooltip that a resting pointer shows over the control, when
-    // ShowHint; so far only for controls without a window.
-    const std::wstring& Hint() const { return FHint; }
-    void SetHint(const std::wstring& Value);
-    bool ShowHint() const { return FShowHint; }
-    void SetShowHint(bool Value);
-
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TMouseEvent OnMouseDown;
-    TMouseEvent OnMouseUp;
-    TMouseMoveEvent OnMouseMove;
-
-  protected:
-    virtual void FontChanged() {}
-    virtual void HintChanged() {}
-    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
-    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
-    virtual void MouseMove(TShiftState Shift, int X, int Y);
-    virtual void Click();
-    virtual void DblClick();
-
-    TWinControl* FParent = nullptr;
-    int FLeft = 0;
-    int FTop = 0;
-    int FWidth = 0;
-    int FHeight = 0;
-    bool FVisible = true;
-    bool FEnabled = true;
-    TColor FColor = clWindow;
-    bool FParentFont = true;
-    int FCursor = 0;
-    TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks;
-    std::wstring FHint;
-    bool FShowHint = false;
-
-  private:
-    friend class TWinControl;
-    void TakeParentFont();
-
-    TFont FFont;
-    bool FTakingParentFont = false;
-};
 
 class TWinControl : public TControl {
   public:
@@ -131,8 +22,10 @@ class TWinControl : public TControl {
     ~TWinControl() override;
 
     std::wstring ClassName() const override { return L"TWinControl"; }
-    // The window, made now when the control has none yet.
-    HWND Handle();
+    // The window; nullptr while the control has none.
+    HWND Handle() const { return FHandle; }
+    // The window, made now (with its parent's, when that has none yet) if there is none.
+    HWND HandleNeeded();
     bool HandleAllocated() const { return FHandle != nullptr; }
     LRESULT Perform(UINT Msg, WPARAM W, LPARAM L);
     void SetParent(TWinControl* Value) override;
@@ -141,9 +34,9 @@ class TWinControl : public TControl {
     void SetEnabled(bool Value) override;
     void SetColor(TColor Value) override;
     const std::vector<TControl*>& Controls() const { return FControls; }
-    TRect ClientRect();
+    TRect ClientRect() const;
     void SetFocus();
-    bool Focused();
+    bool Focused() const;
     std::wstring Caption() const;
     void SetCaption(const std::wstring& Value);
     void Invalidate() override;
@@ -186,11 +79,14 @@ class TWinControl : public TControl {
     // Work that needs the new window: called once it exists.
     virtual void HandleCreated() {}
 
-    // One message; the default passes it to the window's own procedure. The mouse
-    // messages over a visible, enabled control without a window (or while one holds the
-    // mouse) go to that control's MouseMessage instead.
+    // One message, handed to its handler below; what none handles goes to the window's
+    // own procedure. The mouse messages over a visible, enabled control without a window
+    // (or while one holds the mouse) go to that control's MouseMessage instead.
     virtual LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L);
     LRESULT DefaultHandler(UINT Msg, WPARAM W, LPARAM L);
+    LRESULT DefaultHandler(const TMessage& Message) {
+        return DefaultHandler(Message.Msg, Message.WParam, Message.LParam);
+    }
     // The window's own procedure is at work on a message. A system control may then be
     // between two steps of its own, as when a notification it sends comes back here.
     bool InDefaultHandler() const { return FDefaultHandlerDepth > 0; }
@@ -236,6 +132,27 @@ class TWinControl : public TControl {
     friend class TGraphicControl;
     static LRESULT CALLBACK StdWndProc(HWND Window, UINT Msg, WPARAM W, LPARAM L);
     LRESULT Dispatch(HWND Window, UINT Msg, WPARAM W, LPARAM L);
+
+    // The handlers of WndProc. Message is the message as it came, for passing it on.
+    // Notifications of a control on this one go back to that control.
+    LRESULT WMCommand(const TMessage& Message, HWND From, WORD Code);
+    LRESULT WMCtlColor(const TMessage& Message, HWND From, HDC DC);
+    LRESULT WMNotify(const TMessage& Message, NMHDR& Header);
+    LRESULT WMDrawItem(const TMessage& Message, DRAWITEMSTRUCT& Item);
+    LRESULT WMMeasureItem(const TMessage& Message, MEASUREITEMSTRUCT& Item);
+    LRESULT WMScroll(const TMessage& Message, HWND From, WORD Code, int Pos);
+    LRESULT WMKeyDown(const TMessage& Message, WORD Key);
+    LRESULT WMKeyUp(const TMessage& Message, WORD Key);
+    LRESULT WMButtonDown(const TMessage& Message, TMouseButton Button, bool Twice, WPARAM Keys,
+                         int X, int Y);
+    LRESULT WMButtonUp(const TMessage& Message, TMouseButton Button, WPARAM Keys, int X, int Y);
+    LRESULT WMMouseMove(const TMessage& Message, WPARAM Keys, int X, int Y);
+    LRESULT WMMouseLeave(const TMessage& Message);
+    LRESULT WMSetFocus(const TMessage& Message);
+    LRESULT WMCaptureChanged(const TMessage& Message, HWND NewCapture);
+    LRESULT WMSetCursor(const TMessage& Message, HWND Over, WORD HitTest);
+    LRESULT WMWindowPosChanged(const TMessage& Message);
+
     void WindowDestroyed(HWND Window);
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
@@ -251,7 +168,7 @@ class TWinControl : public TControl {
     TGraphicControl* GraphicControlAt(int X, int Y) const;
     // Passes a mouse message on to the control holding the mouse or under the pointer;
     // false when there is none.
-    bool RouteMouse(UINT Msg, WPARAM W, LPARAM L);
+    bool RouteMouse(const TMessage& Message);
     // The control that holds the mouse (nullptr: none); this window has the capture while
     // one does.
     void SetCaptureControl(TGraphicControl* Control);

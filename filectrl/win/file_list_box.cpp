@@ -1,4 +1,4 @@
-#include "platform/win/file_list_box.h"
+#include "filectrl/win/file_list_box.h"
 
 #include <windowsx.h>
 #include <shlwapi.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/win/explorer_order.h"
+#include "filectrl/win/explorer_order.h"
 #include "platform/win/current_directory.h"
 #include "platform/win/os_error.h"
 #include "platform/win/win_handles.h"
@@ -52,8 +52,12 @@ std::vector<std::wstring> TRzFileListBox::ReadFileNames(const std::wstring& Dire
     return names;
 }
 
+LRESULT TRzFileListBox::Send(UINT Msg, WPARAM W, LPARAM L) {
+    return SendMessageW(HandleNeeded(), Msg, W, L);
+}
+
 LRESULT TRzFileListBox::Send(UINT Msg, WPARAM W, LPARAM L) const {
-    return SendMessageW(const_cast<TRzFileListBox*>(this)->Handle(), Msg, W, L);
+    return SendMessageW(Handle(), Msg, W, L);
 }
 
 void TRzFileListBox::CreateParams(TCreateParams& Params) {

@@ -1,4 +1,4 @@
-#include "platform/win/safe_save.h"
+#include "documents/win/safe_save.h"
 
 #include <windows.h>
 
