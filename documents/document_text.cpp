@@ -102,20 +102,23 @@ std::wstring DecodeUtf16(std::string_view Bytes, bool BigEndian) {
     return out;
 }
 
-// The memo's text of a decoded file, which the control would cut at a NUL character.
-std::wstring MemoText(std::wstring_view Text) {
+// The memo's text of a decoded file, which the control would cut at a NUL character. A
+// text whose breaks are all CR LF already is the memo's as it is, without a copy.
+std::wstring MemoText(std::wstring Text) {
     const std::size_t nul = Text.find(L'\0');
-    if (nul != std::wstring_view::npos) {
-        const std::wstring_view before = Text.substr(0, nul);
+    if (nul != std::wstring::npos) {
+        const std::wstring_view before = std::wstring_view(Text).substr(0, nul);
         std::size_t line = 1;
         for (std::size_t i = 0; i < before.size(); ++i) {
             if (before[i] == L'\n' ||
-                (before[i] == L'\r' && (i + 1 == nul || before[i + 1] != L'\n')))
+                (before[i] == L'\r' && (i + 1 == nul || before[i + 1] != L'\n'))) {
                 ++line;
+            }
         }
         throw EDocumentError(L"The file holds a NUL character in line " + std::to_wstring(line) +
                              L", so it cannot be edited as text");
     }
+    if (HasCrLfBreaksOnly(Text)) return Text;
     return WithCrLfBreaks(Text);
 }
 
