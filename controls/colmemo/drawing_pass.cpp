@@ -3,6 +3,7 @@
 // Only the span of lines being drawn is scanned; what is copied and mapped besides it
 // reaches no further than the lines in view.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -89,12 +90,17 @@ int TColorMemoCore::ScanTabs(int Index, const wchar_t* Span, int SpanStart, int 
     return Index;
 }
 
-// The first line to scan: KeyMaxHeight - 1 lines above the first drawn line, never
+int TColorMemoCore::LinesLookedBack() const {
+    if (FColorRules.Count() == 0) return 0;
+    const std::int64_t above = std::int64_t{FColorRules.Items(0)->KeyMaxHeight()} - 1;
+    return static_cast<int>(std::clamp<std::int64_t>(above, 0, INT_MAX));
+}
+
+// The first line to scan: the lines looked back over above the first drawn line, never
 // below it and never above line 0, whatever the height says.
 int TColorMemoCore::ScanLineFor(int FirstLine) const {
-    if (FColorRules.Count() == 0 || FirstLine <= 0) return FirstLine > 0 ? FirstLine : 0;
-    const std::int64_t above = std::int64_t{FColorRules.Items(0)->KeyMaxHeight()} - 1;
-    return FirstLine - static_cast<int>(std::clamp<std::int64_t>(above, 0, FirstLine));
+    if (FirstLine <= 0) return 0;
+    return FirstLine - std::min(LinesLookedBack(), FirstLine);
 }
 
 // From the first line to scan to the end of the last fully visible line drawn; a line cut

@@ -96,6 +96,10 @@ class TColorMemoCore : protected TEditServices {
     void ControlReturned();
     // The canvas the keys are drawn with.
     virtual TKeyCanvas& KeyCanvas() = 0;
+    // The lines above the first line drawn that a pass looks back over for keys that start
+    // there: the first rule's KeyMaxHeight - 1, none below 0. The pass scans from there (no
+    // further up than line 0), and the control is to know those lines above its view.
+    int LinesLookedBack() const;
 
     // When passes run.
     TPassScheduler FPasses;

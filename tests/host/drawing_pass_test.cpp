@@ -281,6 +281,33 @@ TEST_F(Pass, AnyKeyMaxHeightScansFromAtMostTheFirstDrawnLineToNoFurtherThanLineZ
     }
 }
 
+// The control learns at the start of a pass how many lines above its view the pass looks
+// back over (the Windows memo lays those out): the pass reads no line above them, and
+// reads as far as they reach, however high the keys.
+TEST_F(Pass, ThePassReadsAsFarAboveTheViewAsItToldTheControl) {
+    TColorRule* comments = memo.ColorRules().Add();
+    comments->SetKeyBegEndLst(TStringList());
+    comments->KeyBegEndLst().Add(L"/*;*/;green");
+    std::wstring text;
+    for (int line = 0; line < 200; ++line)
+        text += line == 70 ? L"/* opened\r\n" : line == 150 ? L"closed */\r\n" : L"text\r\n";
+    constexpr int kFirstVisible = 150;
+    memo.SetFirstVisibleLine(kFirstVisible);
+    memo.SetSel(static_cast<int>(text.find(L"closed")), 0);
+    for (const int height : {1, 2, 65, 66, 80, 81, 100, 151, 1000, INT_MAX}) {
+        SCOPED_TRACE(testing::Message() << "KeyMaxHeight " << height);
+        comments->SetKeyMaxHeight(height);
+        const std::vector<TDrawCall> drawn = Draw(text);
+        const int above = std::min(height - 1, kFirstVisible);
+        EXPECT_EQ(memo.LinesAboveAnnounced, height - 1);
+        EXPECT_EQ(memo.FirstLineRead, kFirstVisible - above);
+        // The comment opened 80 lines above the view shows on its first visible line.
+        const bool reached = height - 1 >= kFirstVisible - 70;
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), Drawn(0, 0, L"closed */", clGreen)),
+                  reached ? 1 : 0);
+    }
+}
+
 // Keys that an OnDraw handler reports outside the span are drawn from the text where the
 // control shows them: on the line cut by the bottom past the span's #0, which the pass
 // keeps in its place, and on the lines around the caret's; below the client area they

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -126,6 +127,10 @@ class TFakeEdit : public TColorMemoCore {
     int CaretHides = 0;
     int CaretShows = 0;
     int Passes = 0;
+    // As the real control's layout learns them at the start of a pass: the lines above the
+    // view the pass looks back over; and the first line the pass then read.
+    int LinesAboveAnnounced = -1;
+    mutable int FirstLineRead = INT_MAX;
 
     // Queries with a negative index or line, and ranges outside the text, as they came.
     mutable std::vector<std::string> Misuses;
@@ -167,10 +172,12 @@ class TFakeEdit : public TColorMemoCore {
             return;
         }
         std::copy_n(FText.begin() + Start, Length, Buffer);
+        if (Length > 0) Read(LineOf(Start));
     }
     int EditLineIndex(int Line) const override {
         if (Line < 0) Misuse("EditLineIndex", Line);
         if (Line < 0 || Line >= static_cast<int>(FStarts.size())) return -1;
+        Read(Line);
         return FStarts[Line];
     }
     int EditLineLength(int Index) const override {
@@ -192,11 +199,11 @@ class TFakeEdit : public TColorMemoCore {
         for (int line = FLastLine; line <= FLastLine + 1 && line < lines; ++line) {
             if (FStarts[line] <= Index && (line + 1 == lines || Index < FStarts[line + 1])) {
                 FLastLine = line;
+                Read(line);
                 return line;
             }
         }
-        auto it = std::upper_bound(FStarts.begin(), FStarts.end(), Index);
-        FLastLine = static_cast<int>(it - FStarts.begin()) - 1;
+        FLastLine = LineOf(Index);
         return FLastLine;
     }
     bool EditDrawsInPlace(int Beg, int End) const override {
@@ -242,7 +249,11 @@ class TFakeEdit : public TColorMemoCore {
     bool EditWantTabs() const override { return FWantTabs; }
     TColor EditFontColor() const override { return FontColor; }
     TColor EditColor() const override { return BackColor; }
-    void EditBeginPass() override { ++Passes; }
+    void EditBeginPass() override {
+        ++Passes;
+        LinesAboveAnnounced = LinesLookedBack();
+        FirstLineRead = INT_MAX;
+    }
 
   private:
     static int FloorDiv(int A, int B) { return A / B - (A % B < 0 ? 1 : 0); }
@@ -259,6 +270,14 @@ class TFakeEdit : public TColorMemoCore {
         Misuses.push_back(std::string(Service) + "(" + std::to_string(A) + ", " +
                           std::to_string(B) + ")");
     }
+    int LineOf(int Index) const {
+        const int line = static_cast<int>(std::upper_bound(FStarts.begin(), FStarts.end(), Index) -
+                                          FStarts.begin()) -
+                         1;
+        Read(line);
+        return line;
+    }
+    void Read(int Line) const { FirstLineRead = std::min(FirstLineRead, Line); }
     // Index just past the line's last character, before its break.
     int LineEnd(int Line) const {
         if (Line + 1 < static_cast<int>(FStarts.size())) return FStarts[Line + 1] - 2;

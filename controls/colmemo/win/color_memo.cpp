@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kHandCursor = 1;  // application cursor 1: the hand over hot-spot text
-constexpr int kMaxLinesAbove = 64;
 
 // The memo colours only on Windows 4 (95, NT 4) or later.
 bool OsIsWin4OrLater() {
@@ -278,12 +277,11 @@ bool TColorMemo::CaretLinesWaitForPaint() const {
         return false;
     const int height = FLayout.LineHeight();
     if (height <= 0 || GetFocus() != Window()) return false;
-    long long above = 0;
     for (int i = 0; i < FColorRules.Count(); ++i) {
         const TColorRule* rule = FColorRules.Items(i);
         if (rule->Enabled() && rule->KeyDrawingType() == dtEventDraw) return false;
     }
-    if (FColorRules.Count() > 0) above = std::max(0LL, FColorRules.Items(0)->KeyMaxHeight() - 1LL);
+    const long long above = LinesLookedBack();
     POINT caret{};
     if (!GetCaretPos(&caret)) return false;
     RECT format{};
@@ -444,11 +442,7 @@ void TColorMemo::EditBeginPass() {
     HDC dc = FCanvas.Handle();
     FPassClip.Save(dc);
     if (!FPasses.InPaint()) ExcludeUpdateRgn(dc, Handle());
-    long long above = 0;
-    if (FColorRules.Count() > 0)
-        above = static_cast<long long>(FColorRules.Items(0)->KeyMaxHeight()) - 1;
-    FLayout.Begin(Handle(), static_cast<int>(std::clamp<long long>(above, 0, kMaxLinesAbove)),
-                  TextAccess());
+    FLayout.Begin(Handle(), LinesLookedBack(), TextAccess());
     const RECT format = FLayout.FormatRect();
     if (!dc) return;
     IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
