@@ -1,5 +1,7 @@
 #include "app/browser_window.h"
 
+#include <utility>
+
 #include "app/main_window.h"
 #include "platform/sysutils.h"
 #include "documents/win/document_file.h"
@@ -119,7 +121,6 @@ void TForm2::RzFileListBox1DblClick(TObject*) {
             if (SaveResult != L"Yes") return;
         }
     }
-    // A large text takes the edit control seconds to take in.
     TWaitCursor waiting;
     TDocumentText document;
     try {
@@ -132,7 +133,8 @@ void TForm2::RzFileListBox1DblClick(TObject*) {
     }
     CurrentFileName = fileName;
     CurrentEncoding = document.Encoding;
-    Form1->ColorMemo1->SetText(document.Text);
+    // A large text goes in by stages: the edit control takes seconds for all of it.
+    Form1->ColorMemo1->SetTextInStages(std::move(document.Text));
     Form1->ShowDocumentState(TForm1::TDocumentEvent::Opened);
     Form1->Show();
 }

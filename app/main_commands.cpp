@@ -101,6 +101,8 @@ void TForm1::WriteCurrentDocument(const std::wstring& Path) {
         // The text is read where the control keeps it: copying 10 MB out would cost more
         // than encoding it.
         const TWaitCursor waiting;
+        // Never half a document: the rest of a fill goes in first.
+        ColorMemo1->FinishFilling();
         const TEditText text(ColorMemo1->Handle(), ColorMemo1->TextAccess());
         return WriteDocument(Path, text.Text(), CurrentEncoding);
     }();
@@ -213,6 +215,15 @@ void TForm1::SpeedButton8Click(TObject*) {
 
 void TForm1::ColorMemo1Change(TObject*) {
     ShowDocumentState(TDocumentEvent::Changed);
+}
+
+void TForm1::ColorMemo1FillProgress(TObject*, int Percent) {
+    Label1->SetCaption(L"Loading " + std::to_wstring(Percent) + L" %");
+    Label1->SetVisible(true);
+}
+
+void TForm1::ColorMemo1FillEnded(TObject*) {
+    Label1->SetVisible(false);
 }
 
 // The modifier keys are not looked at, and the key goes on to the memo as it came.

@@ -121,6 +121,16 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     Panel2->SetBevelOuter(bvLowered);
     CreateButtons();
 
+    Label1 = std::make_unique<TLabel>(this);
+    Label1->Name = L"Label1";
+    Label1->SetParent(Panel2.get());
+    Label1->SetBounds(208, 12, 240, 17);
+    Label1->SetVisible(false);
+    ColorMemo1->OnFillProgress = [this](TObject* Sender, int Percent) {
+        ColorMemo1FillProgress(Sender, Percent);
+    };
+    ColorMemo1->OnFillEnded = [this](TObject* Sender) { ColorMemo1FillEnded(Sender); };
+
     SaveDialog1 = std::make_unique<TSaveDialog>(this);
     SaveDialog1->Name = L"SaveDialog1";
     SaveDialog1->SetFilter(

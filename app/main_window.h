@@ -9,6 +9,7 @@
 #include "documents/document_text.h"
 #include "platform/win/find_dialog.h"
 #include "platform/win/forms.h"
+#include "platform/win/label.h"
 #include "platform/win/panel.h"
 #include "platform/win/save_dialog.h"
 #include "platform/win/speed_button.h"
@@ -33,6 +34,7 @@ class TForm1 : public TForm {
     std::unique_ptr<TSpeedButton> SpeedButton7;  // Undo
     std::unique_ptr<TSpeedButton> SpeedButton8;  // About
     std::unique_ptr<TSpeedButton> SpeedButton6;  // Close
+    std::unique_ptr<TLabel> Label1;              // how far a large document's fill is
     std::unique_ptr<TSaveDialog> SaveDialog1;
     std::unique_ptr<TFindDialog> FindDialog1;
 
@@ -63,6 +65,8 @@ class TForm1 : public TForm {
     void SpeedButton7Click(TObject* Sender);
     void SpeedButton8Click(TObject* Sender);
     void ColorMemo1Change(TObject* Sender);
+    void ColorMemo1FillProgress(TObject* Sender, int Percent);
+    void ColorMemo1FillEnded(TObject* Sender);
     void ColorMemo1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void dxfShapedForm1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                                  int Y);

@@ -3,8 +3,23 @@
 #include <vector>
 
 #include "platform/line_breaks.h"
+#include "platform/win/staged_text.h"
 
 namespace {
+
+constexpr UINT_PTR kFillTimer = 0x564D;  // the fill's next piece
+
+// Marks the control's changes while it lasts as the program's own.
+class TAppending {
+  public:
+    explicit TAppending(bool& Flag) : FFlag(Flag) { FFlag = true; }
+    ~TAppending() { FFlag = false; }
+    TAppending(const TAppending&) = delete;
+    TAppending& operator=(const TAppending&) = delete;
+
+  private:
+    bool& FFlag;
+};
 
 // To the memo's window: made first when it has none, except for const readers.
 LRESULT Send(TMemo& Memo, UINT Msg, WPARAM W = 0, LPARAM L = 0) {
@@ -130,6 +145,7 @@ void TMemo::SetHideSelection(bool Value) {
 
 void TMemo::RecreateWnd() {
     if (!HandleAllocated()) return;
+    FinishFilling();
     const std::wstring text = Text();
     const bool modified = Modified();
     TWinControl::RecreateWnd();
@@ -149,6 +165,7 @@ std::wstring TMemo::Text() const {
 // A multi-line control does not report a text set by the program, so Change runs here.
 // A document's text comes with CR LF breaks already and goes in without a copy.
 void TMemo::SetText(const std::wstring& Value) {
+    StopFilling();
     if (HasCrLfBreaksOnly(Value)) {
         Send(*this, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Value.c_str()));
     } else {
@@ -199,17 +216,83 @@ bool TMemo::CanUndo() const {
 }
 
 void TMemo::Undo() {
-    Send(*this, EM_UNDO);
+    if (!Filling()) Send(*this, EM_UNDO);
 }
 
 void TMemo::Clear() {
     SetText(L"");
 }
 
+// The pieces of a fill change nothing the user has seen or made.
 bool TMemo::CommandNotify(WORD Code) {
     if (Code != EN_CHANGE) return false;
-    Change();
+    if (!FAppending) Change();
     return true;
+}
+
+void TMemo::SetTextInStages(std::wstring Value) {
+    if (Value.size() < TStagedText::kStagedLength) {
+        SetText(Value);
+        return;
+    }
+    StopFilling();
+    if (!HasCrLfBreaksOnly(Value)) Value = WithCrLfBreaks(Value);
+    HWND edit = HandleNeeded();
+    FFill = std::make_unique<TStagedText>(std::move(Value));
+    FFill->SetFirstPart(edit);
+    const int percent = FFill->Percent();
+    SetTimer(edit, kFillTimer, USER_TIMER_MINIMUM, nullptr);
+    Change();
+    if (Filling() && OnFillProgress) OnFillProgress(this, percent);
+}
+
+void TMemo::FillNextPiece() {
+    if (!FFill) return;
+    {
+        const TAppending appending(FAppending);
+        FFill->AppendPiece(Handle());
+    }
+    if (!FFill->Done()) {
+        if (OnFillProgress) OnFillProgress(this, FFill->Percent());
+        return;
+    }
+    if (OnFillProgress) OnFillProgress(this, 100);
+    StopFilling();
+}
+
+void TMemo::FinishFilling() {
+    if (!FFill) return;
+    {
+        const TAppending appending(FAppending);
+        FFill->AppendRest(Handle());
+    }
+    FillNextPiece();
+}
+
+void TMemo::StopFilling() {
+    if (!FFill) return;
+    if (HandleAllocated()) KillTimer(Handle(), kFillTimer);
+    FFill.reset();
+    if (OnFillEnded) OnFillEnded(this);
+}
+
+// Copying (Ctrl+C, Ctrl+Insert) and moving about stay.
+bool TMemo::RefusedWhileFilling(UINT Msg, WPARAM W) {
+    if (!FFill) return false;
+    switch (Msg) {
+        case WM_CHAR:
+            return W != 0x03;
+        case WM_PASTE:
+        case WM_CUT:
+        case WM_CLEAR:
+        case WM_UNDO:
+        case EM_UNDO:
+            return true;
+        case WM_KEYDOWN:
+            return W == VK_DELETE || (W == VK_INSERT && GetKeyState(VK_SHIFT) < 0);
+        default:
+            return false;
+    }
 }
 
 void TMemo::Change() {
@@ -246,10 +329,18 @@ bool TMemo::SelectAllKey(UINT Msg, WPARAM W) {
 }
 
 LRESULT TMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
-    if (Msg == WM_PASTE && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY) && PasteText()) {
+    if (Msg == WM_TIMER && W == kFillTimer) {
+        FillNextPiece();
         return 0;
     }
     if (SelectAllKey(Msg, W)) return 0;
+    if (RefusedWhileFilling(Msg, W)) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+    if (Msg == WM_PASTE && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY) && PasteText()) {
+        return 0;
+    }
     // Without WantTabs Tab moves on to the next control instead of typing a tab, and
     // Ctrl+Tab always does, as in a multi-line edit of a dialog.
     const bool tabKey = (Msg == WM_KEYDOWN && W == VK_TAB) || (Msg == WM_CHAR && W == L'\t');

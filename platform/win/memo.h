@@ -7,6 +7,8 @@
 #include "platform/classes.h"
 #include "platform/win/win_control.h"
 
+class TStagedText;
+
 class TMemo;
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -65,6 +67,20 @@ class TMemo : public TWinControl {
 
     TNotifyEvent OnChange;
 
+    // Puts a text in as SetText does, a large one in stages: its first lines at once (Change
+    // runs for them), the rest appended from the message loop while the window answers,
+    // with the view, the selection and Modified kept and nothing to undo. Until the whole
+    // text is in, the user cannot change it (keys, paste, cut and undo are refused with a
+    // beep); SetText, and any new text, drop the rest of a fill.
+    void SetTextInStages(std::wstring Value);
+    bool Filling() const { return FFill != nullptr; }
+    // Puts in the rest of a fill now.
+    void FinishFilling();
+    // After each piece of a fill, with the share of the text in, 0 to 100.
+    std::function<void(TObject* Sender, int Percent)> OnFillProgress;
+    // The fill is over: the whole text is in, or a new text took its place.
+    TNotifyEvent OnFillEnded;
+
     // The edit control is at work on a message of its own (this is inside a notification
     // it sent): its buffer must not be asked for now.
     bool ControlBusy() const { return InDefaultHandler(); }
@@ -83,6 +99,10 @@ class TMemo : public TWinControl {
 
   private:
     bool PasteText();
+    // While a fill runs: true for a message that would change the text, now refused.
+    bool RefusedWhileFilling(UINT Msg, WPARAM W);
+    void FillNextPiece();
+    void StopFilling();
     // Ctrl+A: true for a message that is then done with.
     bool SelectAllKey(UINT Msg, WPARAM W);
 
@@ -91,4 +111,6 @@ class TMemo : public TWinControl {
     bool FWordWrap = true;
     bool FHideSelection = true;
     TScrollStyle FScrollBars = ssNone;
+    std::unique_ptr<TStagedText> FFill;
+    bool FAppending = false;  // a piece of the fill is going in
 };

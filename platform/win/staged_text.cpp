@@ -1,0 +1,96 @@
+#include "platform/win/staged_text.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr std::size_t kLeastPiece = 64 * 1024;
+constexpr std::size_t kMostPiece = 4 * 1024 * 1024;
+
+bool IsLowSurrogate(wchar_t C) {
+    return C >= 0xDC00 && C <= 0xDFFF;
+}
+
+}  // namespace
+
+TStagedText::TStagedText(std::wstring Text) : FText(std::move(Text)) {}
+
+std::size_t TStagedText::PartEnd(std::size_t From, std::size_t Length) const {
+    const std::size_t size = FText.size();
+    if (Length >= size - From) return size;
+    std::size_t end = From + Length;
+    const std::size_t look = std::min(Length, size - end);
+    const std::size_t lineFeed = std::wstring_view(FText).substr(end, look).find(L'\n');
+    if (lineFeed != std::wstring_view::npos) return end + lineFeed + 1;
+    while (end < size &&
+           ((FText[end] == L'\n' && FText[end - 1] == L'\r') || IsLowSurrogate(FText[end]))) {
+        ++end;
+    }
+    return end;
+}
+
+// The control copies what it is given, so a NUL written over the next character for the
+// call spares a copy of the piece.
+void TStagedText::Send(HWND Edit, UINT Msg, WPARAM W, std::size_t From, std::size_t End) {
+    wchar_t* const text = FText.data();
+    const wchar_t after = text[End];
+    text[End] = L'\0';
+    SendMessageW(Edit, Msg, W, reinterpret_cast<LPARAM>(text + From));
+    text[End] = after;
+}
+
+void TStagedText::SetFirstPart(HWND Edit) {
+    const std::size_t end = PartEnd(0, kFirstPart);
+    Send(Edit, WM_SETTEXT, 0, 0, end);
+    FAt = end;
+}
+
+void TStagedText::AppendPiece(HWND Edit) {
+    if (Done()) return;
+    const auto started = std::chrono::steady_clock::now();
+    DWORD selStart = 0, selEnd = 0;
+    SendMessageW(Edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                 reinterpret_cast<LPARAM>(&selEnd));
+    const LRESULT firstLine = SendMessageW(Edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    SCROLLINFO sideways{sizeof sideways, SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(Edit, SB_HORZ, &sideways);
+    const LRESULT modified = SendMessageW(Edit, EM_GETMODIFY, 0, 0);
+
+    // Appending moves the caret, and the view with it, to the end; both come back.
+    SendMessageW(Edit, WM_SETREDRAW, FALSE, 0);
+    const std::size_t end = PartEnd(FAt, FPieceLength);
+    SendMessageW(Edit, EM_SETSEL, FAt, FAt);
+    Send(Edit, EM_REPLACESEL, FALSE, FAt, end);
+    FAt = end;
+    SendMessageW(Edit, EM_SETSEL, selStart, selEnd);
+    const LRESULT nowFirst = SendMessageW(Edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    if (nowFirst != firstLine) SendMessageW(Edit, EM_LINESCROLL, 0, firstLine - nowFirst);
+    SCROLLINFO nowSideways{sizeof nowSideways, SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(Edit, SB_HORZ, &nowSideways);
+    if (nowSideways.nPos != sideways.nPos && sideways.nPos <= 0x7FFF) {
+        SendMessageW(Edit, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, sideways.nPos), 0);
+    }
+    SendMessageW(Edit, EM_SETMODIFY, modified, 0);
+    SendMessageW(Edit, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(Edit, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+
+    const auto took = std::max<std::chrono::steady_clock::duration>(
+        std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1));
+    const double scale = std::clamp(std::chrono::duration<double>(kPieceTime) / took, 0.5, 2.0);
+    if (!Done())
+        FPieceLength =
+            std::clamp(static_cast<std::size_t>(static_cast<double>(FPieceLength) * scale),
+                       kLeastPiece, kMostPiece);
+}
+
+void TStagedText::AppendRest(HWND Edit) {
+    FPieceLength = FText.size();
+    AppendPiece(Edit);
+}
+
+int TStagedText::Percent() const {
+    if (FText.empty()) return 100;
+    return static_cast<int>(static_cast<double>(FAt) * 100.0 / static_cast<double>(FText.size()));
+}

@@ -1,0 +1,46 @@
+// A large text put into a multi-line edit control in stages: the first lines at once, the
+// rest appended at its end piece by piece. Wine's control shapes every line it is given,
+// seconds for a 10 MB page; in stages the first screen shows in a fraction of that, and the
+// window answers between the pieces. Each append also walks the control's whole line list,
+// so the pieces are not small: each is sized to take about kPieceTime.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+class TStagedText {
+  public:
+    // A text this long or longer is worth putting in by stages.
+    static constexpr std::size_t kStagedLength = 256 * 1024;
+    // The first part: at least this many characters, up to a line's end.
+    static constexpr std::size_t kFirstPart = 16 * 1024;
+    static constexpr std::chrono::milliseconds kPieceTime{300};
+
+    explicit TStagedText(std::wstring Text);
+
+    // Sets the control's text to the first part.
+    void SetFirstPart(HWND Edit);
+    // Appends the next piece, keeping the control's selection, first visible line and
+    // Modified flag, with nothing to undo. The caller keeps the control's notifications
+    // of the change from being taken for the user's.
+    void AppendPiece(HWND Edit);
+    // Appends all that is left at once.
+    void AppendRest(HWND Edit);
+    bool Done() const { return FAt == FText.size(); }
+    // How much of the text the control holds, 0 to 100.
+    int Percent() const;
+
+  private:
+    // Where a part starting at From and about Length long ends: after a line break when
+    // one comes soon after, never inside a CR LF or a surrogate pair.
+    std::size_t PartEnd(std::size_t From, std::size_t Length) const;
+    // Hands the control the characters From to End, ended by a NUL put there for the call.
+    void Send(HWND Edit, UINT Msg, WPARAM W, std::size_t From, std::size_t End);
+
+    std::wstring FText;
+    std::size_t FAt = 0;  // characters the control holds
+    std::size_t FPieceLength = 256 * 1024;
+};
