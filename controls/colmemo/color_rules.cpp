@@ -187,7 +187,6 @@ void TColorRule::SetKeywords(const TStrings& Value) {
 
 // Leaves no keyword to find, and gives back what a compile had taken.
 void TColorRule::DropKeywords() noexcept {
-    std::wstring(L"*").swap(FKeyString);
     std::vector<TCompiledKeyword>().swap(FKeyTable);
     FMatcher = TKeywordMatcher();
 }
@@ -198,7 +197,6 @@ void TColorRule::DropAllKeys() noexcept {
 }
 
 void TColorRule::CompileKeywords(const TStrings& Value) {
-    FKeyString = L"*";
     FKeyTable.clear();
     int slots = 0;
     for (int i = 0; i < Value.Count(); ++i) {
@@ -211,25 +209,11 @@ void TColorRule::CompileKeywords(const TStrings& Value) {
         if (IsBlank(key)) continue;
         if (!FKeyCase) key = UpCase(std::move(key));
 
-        int slot = 0;
-        for (int s = 1; s <= slots; ++s) {
-            if (FColors[s] == color) {
-                slot = s;
-                break;
-            }
-        }
-        if (slot == 0) {
-            // A colour beyond the last slot shares the last slot's code; the keyword
-            // table keeps its own colour.
-            if (slots < ColorSlotCount) {
-                FColors[++slots] = color;
-            }
-            slot = slots;
-        }
-        FKeyString += key;
-        FKeyString += L"*+";
-        FKeyString += static_cast<wchar_t>(slot);
-        FKeyString += L'*';
+        // A new colour takes the next slot; one beyond the last slot takes none, and the
+        // keyword table keeps every entry's own colour.
+        const auto filled = FColors.begin() + 1;
+        if (slots < ColorSlotCount && std::find(filled, filled + slots, color) == filled + slots)
+            FColors[++slots] = color;
         FKeyTable.push_back(TCompiledKeyword{std::move(key), color});
     }
     FMatcher.Build(static_cast<int>(FKeyTable.size()),

@@ -135,7 +135,6 @@ class TColorRule : public TCollectionItem {
 
     // The compiled tables, read-only.
     TColorMemoCore* Memo() const { return FMemo; }
-    const std::wstring& KeyString() const { return FKeyString; }
     // Colour slot 1 to 41.
     TColor Colors(int Slot) const { return FColors[Slot]; }
     const std::vector<TCompiledKeyword>& KeyTable() const { return FKeyTable; }
@@ -181,8 +180,6 @@ class TColorRule : public TCollectionItem {
     TColor FKeySelColor = clYellow;
     TColor FKeyBrushColor = clWindow;
 
-    // "*" then, per usable keyword entry, key "*+" slot-character "*".
-    std::wstring FKeyString;
     std::array<TColor, ColorSlotCount + 1> FColors{};  // slots 1 to 41; [0] unused
     std::vector<TCompiledKeyword> FKeyTable;
     std::unique_ptr<TKeyPair[]> FPairs;

@@ -216,10 +216,7 @@ void TColorMemoCore::CopyRunText(const TSpan& Span, const TDrawWindow& Window) {
     if (beg == Span.Start && end == Span.End()) return;
 
     const int used = end - beg + 1;
-    if (used >= FTextBufSize - 2) {
-        FTextBufSize = used + kTextBufSlack;
-        FTextBuf.resize(FTextBufSize);
-    }
+    if (used >= static_cast<int>(FTextBuf.size()) - 2) FTextBuf.resize(used + kTextBufSlack);
     wchar_t* buf = FTextBuf.data();
     const int front = Span.Start - beg;
     if (front > 0) {
@@ -316,7 +313,7 @@ void TColorMemoCore::DrawKeys(bool OneLine) {
 }
 
 void TColorMemoCore::DrawPass(bool OneLine) {
-    if (!FWin4OrLater || !EditCanDraw()) return;
+    if (!EditCanDraw()) return;
     if (FColorRules.Count() == 0 && !FHotSpot.Active()) return;
 
     TKeyCanvas& canvas = KeyCanvas();
@@ -332,10 +329,8 @@ void TColorMemoCore::DrawPass(bool OneLine) {
     FColorRules.PrepareAll();
 
     const TSpan span = ChooseSpan(OneLine, charHeight);
-    if (span.Length >= FTextBufSize - 2) {
-        FTextBufSize = span.Length + kTextBufSlack;
-        FTextBuf.assign(FTextBufSize, L'\0');
-    }
+    if (span.Length >= static_cast<int>(FTextBuf.size()) - 2)
+        FTextBuf.assign(span.Length + kTextBufSlack, L'\0');
     EditGetTextRange(span.Start, span.Length, FTextBuf.data());
     FTextBuf[span.Length] = L'\0';
     FTextBufBeg = span.Start;
@@ -346,7 +341,6 @@ void TColorMemoCore::DrawPass(bool OneLine) {
     if (FPasses.PassStale()) return;
     const TDrawWindow window = ChooseDrawWindow(span);
     ResolveKeys(FKeyList, window.Beg, window.End, FColorMap);
-    FColorMapSize = static_cast<int>(FColorMap.size());
     CopyRunText(span, window);
     DrawRuns(span);
 }

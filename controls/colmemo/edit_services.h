@@ -40,7 +40,7 @@ class TEditServices {
     virtual void EditShowCaret() = 0;
     // Enabled, visible and with a parent.
     virtual bool EditCanDraw() const = 0;
-    // Loading, reading or designing: changes draw nothing.
+    // Loading or reading: changes draw nothing.
     virtual bool EditIsLoading() const = 0;
     // The control is at work on a message: a change it reports now is not finished.
     virtual bool EditBusy() const { return false; }

@@ -5,9 +5,7 @@ constexpr int kInitialTextBufSize = 2048;
 }
 
 TColorMemoCore::TColorMemoCore()
-    : FColorRules(this, ItemClassOf<TColorRule>),
-      FTextBuf(kInitialTextBufSize),
-      FTextBufSize(kInitialTextBufSize) {}
+    : FColorRules(this, ItemClassOf<TColorRule>), FTextBuf(kInitialTextBufSize) {}
 
 TColorMemoCore::~TColorMemoCore() = default;
 

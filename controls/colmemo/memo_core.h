@@ -60,11 +60,10 @@ class TColorMemoCore : protected TEditServices {
     std::span<TKeyDescr> DrawArray() {
         return {FDrawArray.get(), FDrawArray ? std::size_t(FColorLimMax) : 0};
     }
-    int TextBufSize() const { return FTextBufSize; }
-    int ColorMapSize() const { return FColorMapSize; }
+    int TextBufSize() const { return static_cast<int>(FTextBuf.size()); }
+    int ColorMapSize() const { return static_cast<int>(FColorMap.size()); }
     int KeyRangeBeg() const { return FKeyRangeBeg; }
     int KeyRangeEnd() const { return FKeyRangeEnd; }
-    bool Win4OrLater() const { return FWin4OrLater; }
     int LastLineCount() const { return FLastLineCount; }
     int LastTextEnd() const { return FLastTextEnd; }
 
@@ -113,12 +112,9 @@ class TColorMemoCore : protected TEditServices {
     // The scanned span of the text and a #0, with the text of runs drawn around it; it
     // grows with what it holds, never shrinks.
     std::vector<wchar_t> FTextBuf;
-    int FTextBufSize = 0;
     std::vector<TCharColor> FColorMap;
-    int FColorMapSize = 0;
     int FKeyRangeBeg = -1;
     int FKeyRangeEnd = -1;
-    bool FWin4OrLater = false;
     int FLastLineCount = 0;
     int FLastTextEnd = 0;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_edit.h"
+#include "literal_scanner.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(ColorRule, NewRuleInTheMemoHasItsDefaults) {
     EXPECT_EQ(rule->Keywords().Count(), 0);
     EXPECT_EQ(rule->KeyBegEndLst().Count(), 0);
     EXPECT_EQ(rule->KeyLineEndLst().Count(), 0);
-    EXPECT_TRUE(rule->KeyString().empty());
+    EXPECT_TRUE(rule->KeyTable().empty());
     for (int slot = 1; slot <= ColorSlotCount; ++slot)
         EXPECT_EQ(rule->Colors(slot), 0) << slot;
     EXPECT_EQ(rule->Pairs(), nullptr);
@@ -46,11 +47,11 @@ TEST(ColorRule, KeyCaseReachesTheTableOnlyAtTheNextCompile) {
     rule->Keywords().Add(L"<html>;blue");
     rule->Prepare();
     const std::wstring upper = std::wstring(L"*<HTML>*+") + wchar_t(1) + L"*";
-    EXPECT_EQ(rule->KeyString(), upper);
+    EXPECT_EQ(literal::KeyString(*rule), upper);
     rule->SetKeyCase(true);
-    EXPECT_EQ(rule->KeyString(), upper);
+    EXPECT_EQ(literal::KeyString(*rule), upper);
     rule->Prepare();
-    EXPECT_EQ(rule->KeyString(), std::wstring(L"*<html>*+") + wchar_t(1) + L"*");
+    EXPECT_EQ(literal::KeyString(*rule), std::wstring(L"*<html>*+") + wchar_t(1) + L"*");
 }
 
 TEST(ColorRule, DestroyingARuleTakesItOutOfItsCollection) {

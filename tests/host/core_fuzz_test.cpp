@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -189,12 +190,17 @@ TEST(CoreFuzz, HostileEntriesAndTextsKeepEveryInvariant) {
         const TStringList pairs = input.Entries();
         const TStringList lineEnds = input.Entries();
         rule.SetKeywords(keywords);
-        ASSERT_FALSE(rule.KeyString().empty());
-        ASSERT_EQ(rule.KeyString()[0], L'*');
         ASSERT_LE(rule.KeyTable().size(), std::size_t(keywords.Count()));
         for (const TCompiledKeyword& keyword : rule.KeyTable()) {
             ASSERT_TRUE(std::any_of(keyword.Key.begin(), keyword.Key.end(),
                                     [](wchar_t c) { return c > L' '; }));
+            // Its colour has a slot, unless all 41 hold others.
+            if (rule.Colors(literal::ColourSlot(rule, keyword.Color)) != keyword.Color) {
+                std::set<TColor> slots;
+                for (int slot = 1; slot <= ColorSlotCount; ++slot)
+                    slots.insert(rule.Colors(slot));
+                ASSERT_EQ(slots.size(), std::size_t{ColorSlotCount});
+            }
         }
 
         const std::wstring text =

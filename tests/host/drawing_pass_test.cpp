@@ -195,9 +195,8 @@ TEST_F(Pass, RunsOnlyWhenItCanColourAnything) {
     EXPECT_EQ(memo.Passes, 0) << "no rule and no hot spots";
     EXPECT_EQ(memo.CaretHides, 0);
     Mark(AddRule(1), L"text", clRed);
-    memo.SetWin4OrLater(false);
-    EXPECT_TRUE(Draw(L"text").empty());
-    EXPECT_EQ(memo.Passes, 0) << "an old system";
+    EXPECT_EQ(Draw(L"text"), (std::vector<TDrawCall>{Drawn(0, 0, L"text", clRed)}));
+    EXPECT_EQ(memo.Passes, 1);
 }
 
 TEST_F(Pass, TheTextBufferGrowsWithTheSpanOnly) {

@@ -75,7 +75,6 @@ class TFakeEdit : public TColorMemoCore {
     static constexpr TColor BackColor = clWhite;
 
     TFakeEdit() {
-        FWin4OrLater = true;
         Canvas.Check = [this](int X, int Y, std::wstring_view Text) { CheckDrawn(X, Y, Text); };
     }
 
@@ -105,7 +104,6 @@ class TFakeEdit : public TColorMemoCore {
     void SetFirstVisibleLine(int Line) { FFirstVisible = Line; }
     void SetClientHeight(int Height) { FClientHeight = Height; }
     void SetWantTabs(bool Value) { FWantTabs = Value; }
-    void SetWin4OrLater(bool Value) { FWin4OrLater = Value; }
     // A line the control reorders or does not draw: no key may go over it.
     void SetLineInPlace(int Line, bool InPlace) {
         if (InPlace) {

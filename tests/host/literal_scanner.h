@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,29 @@ namespace literal {
 
 inline bool IsLetter(wchar_t c) {
     return (c >= 64 && c <= 90) || (c >= 97 && c <= 122);
+}
+
+// The colour slot a compiled keyword's colour has: the first of the 41 that holds it, or
+// the last one, whose code colours beyond the slots share.
+inline int ColourSlot(const TColorRule& Rule, TColor Color) {
+    for (int slot = 1; slot <= ColorSlotCount; ++slot) {
+        if (Rule.Colors(slot) == Color) return slot;
+    }
+    return ColorSlotCount;
+}
+
+// The compiled keyword string of the plain layout, from the rule's tables: "*", then for
+// every keyword its key as compiled, "*+", the character whose code is its colour slot and
+// "*".
+inline std::wstring KeyString(const TColorRule& Rule) {
+    std::wstring compiled = L"*";
+    for (const TCompiledKeyword& keyword : Rule.KeyTable()) {
+        compiled += keyword.Key;
+        compiled += L"*+";
+        compiled += static_cast<wchar_t>(ColourSlot(Rule, keyword.Color));
+        compiled += L'*';
+    }
+    return compiled;
 }
 
 inline void PutKey(const TColorRule& Rule, TKeyDescrList& List, int& Index, const TKeyDescr& Key) {
@@ -30,7 +54,8 @@ class TKeywordScanner {
   public:
     int ScanKeys(const TColorRule& Rule, int Index, const wchar_t* Span, int SpanStart,
                  int SpanLength, TKeyDescrList& List) {
-        std::wstring_view compiled = Rule.KeyString();
+        const std::wstring keyString = KeyString(Rule);
+        std::wstring_view compiled = keyString;
         while (!compiled.empty() && compiled.front() <= L' ')
             compiled.remove_prefix(1);
         while (!compiled.empty() && compiled.back() <= L' ')

@@ -2,20 +2,25 @@
 // table, preparation and copying a rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/colmemo/color_rules.h"
 #include "counting_allocator.h"
 #include "fake_edit.h"
+#include "literal_scanner.h"
 #include "platform/sysutils.h"
 
 namespace {
+
+using literal::KeyString;
 
 // A default colour no entry names, so that a default is never mistaken for "red".
 constexpr TColor kDefault = 0x123456;
@@ -52,11 +57,10 @@ TEST_P(KeywordEntries, CompileToKeyAndColour) {
     rule.SetKeyCase(row.KeyCase);
     rule.SetKeywords(Lines({row.Entry}));
     if (!row.Key) {
-        EXPECT_EQ(rule.KeyString(), L"*");
         EXPECT_TRUE(rule.KeyTable().empty());
         return;
     }
-    EXPECT_EQ(rule.KeyString(), L"*" + *row.Key + L"*+" + SlotChar(1) + L"*");
+    EXPECT_EQ(KeyString(rule), L"*" + *row.Key + L"*+" + SlotChar(1) + L"*");
     EXPECT_EQ(rule.Colors(1), row.Color);
     ASSERT_EQ(rule.KeyTable().size(), 1u);
     EXPECT_EQ(rule.KeyTable()[0].Key, *row.Key);
@@ -193,7 +197,7 @@ TEST_F(RuleCompiler, KeywordsShareSlotsNumberedByFirstAppearance) {
     const std::wstring expected = L"*<A>*+" + SlotChar(1) + L"*<B>*+" + SlotChar(2) + L"*<C>*+" +
                                   SlotChar(1) + L"*<D>*+" + SlotChar(3) + L"*<E>*+" + SlotChar(4) +
                                   L"*<F>*+" + SlotChar(2) + L"*";
-    EXPECT_EQ(rule.KeyString(), expected);
+    EXPECT_EQ(KeyString(rule), expected);
     EXPECT_EQ(rule.Colors(1), clBlue);
     EXPECT_EQ(rule.Colors(2), clRed);
     EXPECT_EQ(rule.Colors(3), clGreen);
@@ -210,47 +214,33 @@ TEST_F(RuleCompiler, FortyOneColoursFillTheSlotsAndLaterOnesKeepTheirOwn) {
         EXPECT_EQ(rule.Colors(slot), ParseKeyColor(L"$" + std::to_wstring(slot))) << slot;
     }
     // The slot code stays within 1 to 41; the table keeps the entry's own colour.
-    EXPECT_NE(rule.KeyString().find(L"*K42*+" + SlotChar(41) + L"*"), std::wstring::npos);
-    EXPECT_NE(rule.KeyString().find(L"*K43*+" + SlotChar(41) + L"*"), std::wstring::npos);
+    EXPECT_NE(KeyString(rule).find(L"*K42*+" + SlotChar(41) + L"*"), std::wstring::npos);
+    EXPECT_NE(KeyString(rule).find(L"*K43*+" + SlotChar(41) + L"*"), std::wstring::npos);
     ASSERT_EQ(rule.KeyTable().size(), 43u);
     EXPECT_EQ(rule.KeyTable()[41].Color, ParseKeyColor(L"$42"));
     EXPECT_EQ(rule.KeyTable()[42].Color, ParseKeyColor(L"$43"));
 }
 
-// Reads the compiled keyword string as the scanner of the plain layout would: the key
-// between "*" and "*", its colour from the slot after "*+".
-std::vector<TCompiledKeyword> WalkKeyString(const TColorRule& Rule) {
-    std::vector<TCompiledKeyword> keywords;
-    const std::wstring& s = Rule.KeyString();
-    std::size_t p = 1;
-    while (p < s.size()) {
-        const std::size_t q = s.find(L'*', p);
-        if (q == std::wstring::npos) break;
-        TColor color = Rule.DefKeyColor();
-        if (q + 2 < s.size() && s[q + 1] == L'+') color = Rule.Colors(s[q + 2]);
-        keywords.push_back({s.substr(p, q - p), color});
-        const std::size_t close = s.find(L'*', q + 1);
-        if (close == std::wstring::npos) break;
-        p = close + 1;
-    }
-    return keywords;
-}
-
-TEST_F(RuleCompiler, KeywordTableHoldsWhatTheKeywordStringSays) {
+// Usable entries in list order, duplicates kept, each with its own colour or the default.
+TEST_F(RuleCompiler, KeywordTableHoldsTheUsableEntriesInListOrder) {
     rule.SetKeywords(Lines({L"<html>;blue", L"</html>", L"  ", L"<A HREF; Red", L";x", L"if;lime",
                             L"<html>;blue", L"<p> ;#808080", L"x+y;navy"}));
-    const std::vector<TCompiledKeyword> walked = WalkKeyString(rule);
-    ASSERT_EQ(walked.size(), rule.KeyTable().size());
-    for (std::size_t i = 0; i < walked.size(); ++i) {
-        EXPECT_EQ(walked[i].Key, rule.KeyTable()[i].Key) << i;
-        EXPECT_EQ(walked[i].Color, rule.KeyTable()[i].Color) << i;
+    const std::vector<std::pair<std::wstring, TColor>> expected = {
+        {L"<HTML>", clBlue}, {L"</HTML>", kDefault}, {L"<A HREF", clRed}, {L"IF", clLime},
+        {L"<HTML>", clBlue}, {L"<P> ", clGray},      {L"X+Y", clNavy}};
+    ASSERT_EQ(rule.KeyTable().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rule.KeyTable()[i].Key, expected[i].first) << i;
+        EXPECT_EQ(rule.KeyTable()[i].Color, expected[i].second) << i;
+        EXPECT_EQ(rule.Colors(literal::ColourSlot(rule, expected[i].second)), expected[i].second)
+            << i;
     }
 }
 
 TEST_F(RuleCompiler, RecompilingReplacesTheWholeKeywordTable) {
     rule.SetKeywords(Lines({L"a;red", L"b;blue", L"c;green"}));
     rule.SetKeywords(Lines({L"d;lime"}));
-    EXPECT_EQ(rule.KeyString(), L"*D*+" + SlotChar(1) + L"*");
+    EXPECT_EQ(KeyString(rule), L"*D*+" + SlotChar(1) + L"*");
     ASSERT_EQ(rule.KeyTable().size(), 1u);
     EXPECT_EQ(rule.Colors(1), clLime);
     EXPECT_EQ(rule.Keywords().Count(), 1);
@@ -307,8 +297,12 @@ TEST_P(Preparing, CompilesTheListsItsTypeUses) {
     EXPECT_EQ(rule.Prepare(), row.Used);
     ASSERT_NE(rule.Pairs(), nullptr);
     EXPECT_EQ(std::wstring(rule.Pairs()[0].BeginKey), row.FirstPairKey);
-    const bool keywordsCompiled = !rule.KeyString().empty();
-    EXPECT_EQ(keywordsCompiled, row.Type == dtKeyShow);
+    const bool usableKeyword =
+        std::any_of(row.Keywords.begin(), row.Keywords.end(), [](auto Entry) {
+            const std::wstring_view key = KeywordKey(Entry);
+            return key.find_first_not_of(L" ") != std::wstring_view::npos;
+        });
+    EXPECT_EQ(rule.KeyTable().size(), row.Type == dtKeyShow && usableKeyword ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -335,7 +329,7 @@ TEST(PrepareAll, AlternatesWhileTheRulesHaveLines) {
     disabled->KeyBegEndLst().Add(L"/*;*/");
 
     rules.PrepareAll();  // prepares every rule, disabled ones too
-    EXPECT_EQ(keywords->KeyString(), L"*A*+" + SlotChar(1) + L"*");
+    EXPECT_EQ(KeyString(*keywords), L"*A*+" + SlotChar(1) + L"*");
     EXPECT_EQ(std::wstring(disabled->Pairs()[0].BeginKey), L"/*");
     EXPECT_FALSE(rules.NeedPrepare());
 
@@ -360,7 +354,7 @@ TEST(PrepareAll, RulesWithoutLinesArePreparedEveryTime) {
         rule->Keywords().Clear();
         memo.ColorRules().PrepareAll();
         EXPECT_TRUE(memo.ColorRules().NeedPrepare());
-        EXPECT_EQ(rule->KeyString(), L"*") << "pass " << pass;
+        EXPECT_TRUE(rule->KeyTable().empty()) << "pass " << pass;
     }
 }
 
@@ -589,7 +583,6 @@ TEST_F(RuleCompiler, AKeywordCompileThatFailsLeavesNoKeywordsBehind) {
     StartRefusingAllocations(kRefusedSize);
     EXPECT_THROW(rule.SetKeywords(huge), std::bad_alloc);
     StopRefusingAllocations();
-    EXPECT_EQ(rule.KeyString(), L"*");
     EXPECT_TRUE(rule.KeyTable().empty());
     TKeyDescrList keys(8);
     EXPECT_EQ(rule.ScanKeys(0, L"a b c", 0, 5, keys), 0);
@@ -669,7 +662,7 @@ TEST(RuleAssign, CopiesEightSettingsAndTheListsButNotKeySelColorOrIntChar) {
     EXPECT_EQ(target.KeyBegEndLst().Text(), source.KeyBegEndLst().Text());
     EXPECT_EQ(target.KeyLineEndLst().Text(), source.KeyLineEndLst().Text());
     // Compiled with the copied KeyCase and colour; the begin/end list last.
-    EXPECT_EQ(target.KeyString(), L"*<b>*+" + SlotChar(1) + L"*");
+    EXPECT_EQ(KeyString(target), L"*<b>*+" + SlotChar(1) + L"*");
     EXPECT_EQ(target.Colors(1), clNavy);
     EXPECT_EQ(std::wstring(target.Pairs()[0].BeginKey), L"/*");
     target.Prepare();

@@ -38,7 +38,6 @@ TEST(CompileFailure, AKeyTooLargeToCompileLeavesItsRuleWithoutKeysAndIsNotReport
     }
     EXPECT_EQ(dialogs.ErrorBoxes, std::vector<std::wstring>{});
     EXPECT_TRUE(huge->KeyTable().empty());
-    EXPECT_EQ(huge->KeyString(), L"*");
     ASSERT_EQ(tags->KeyTable().size(), 1u);
     const DWORD end = static_cast<DWORD>(SendMessageW(memo.Handle(), EM_POSFROMCHAR, 6, 0));
     const int height = memo.Canvas().TextMetrics().tmHeight;

@@ -164,15 +164,6 @@ TEST_F(ShapedForm, ActiveTwiceRecordsTheBorderlessStyleSoInactiveStaysBorderless
     EXPECT_TRUE(WholeWindow(Window()));
 }
 
-TEST_F(ShapedForm, InDesignModeActiveChangesNothingOnTheForm) {
-    skin->SetState(csDesigning);
-    skin->SetActive(true);
-    EXPECT_TRUE(skin->Active());
-    EXPECT_EQ(form->BorderStyle(), bsSingle);
-    EXPECT_TRUE(Framed(Window()));
-    EXPECT_FALSE(HasRegion(Window()));
-}
-
 // The move loop starts once the pointer has moved past the drag distance; the form has
 // followed it that far.
 TEST_F(ShapedForm, ADragMovesTheFormAfterOnMouseDown) {

@@ -10,17 +10,6 @@ namespace {
 
 constexpr int kHandCursor = 1;  // application cursor 1: the hand over hot-spot text
 
-// The memo colours only on Windows 4 (95, NT 4) or later.
-bool OsIsWin4OrLater() {
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    const bool ok = GetVersionExW(&info) != FALSE;
-#pragma GCC diagnostic pop
-    return ok && info.dwMajorVersion >= 4;
-}
-
 class TEndPaint {
   public:
     TEndPaint(HWND Window, const PAINTSTRUCT& Paint) : FWindow(Window), FPaint(Paint) {}
@@ -97,7 +86,6 @@ void TMemoKeyCanvas::TakeMemoFont() {
 
 TColorMemo::TColorMemo(TComponent* AOwner)
     : TMemo(AOwner), FCanvas([this] { return HandleAllocated() ? Handle() : nullptr; }) {
-    FWin4OrLater = OsIsWin4OrLater();
     if (auto* parent = dynamic_cast<TWinControl*>(AOwner)) SetParent(parent);
 }
 
@@ -419,7 +407,7 @@ bool TColorMemo::EditCanDraw() const {
 }
 
 bool TColorMemo::EditIsLoading() const {
-    return InState(csLoading | csReading | csDesigning);
+    return InState(csLoading | csReading);
 }
 
 bool TColorMemo::EditWantTabs() const {

@@ -34,7 +34,6 @@ TdxfShapedForm::~TdxfShapedForm() = default;
 
 void TdxfShapedForm::SetActive(bool Value) {
     FActive = Value;
-    if (InState(csDesigning)) return;
     if (FActive) {
         ApplyShape();
     } else {
