@@ -11,6 +11,7 @@
 #include "controls/colmemo/color_rules.h"
 #include "controls/colmemo/key_list.h"
 #include "controls/colmemo/memo_core.h"
+#include "tests/host/color_rules_probe.h"
 
 namespace bench {
 
@@ -19,7 +20,7 @@ class TByteSweeps {
     // The rule's compiled keywords as bytes; false when one is not ASCII.
     bool Compile(const TColorRule& Rule) {
         FKeys.clear();
-        for (const TCompiledKeyword& keyword : Rule.KeyTable()) {
+        for (const TCompiledKeyword& keyword : TColorRuleProbe::KeyTable(Rule)) {
             std::string key;
             for (const wchar_t c : keyword.Key) {
                 if (c <= 0 || c >= 128) return false;
@@ -45,7 +46,7 @@ class TByteSweeps {
         const char* text = FText.data();
         const bool partWord = Rule.PartWord();
         const std::uint8_t zOrder = Rule.ZOrder();
-        TColorMemoCore* memo = Rule.Memo();
+        TColorMemoCore* memo = TColorRuleProbe::Memo(Rule);
         for (const TKey& key : FKeys) {
             const std::size_t length = key.Text.size();
             if (length == 0) continue;

@@ -28,6 +28,7 @@
 #include "controls/colmemo/win/color_memo.h"
 #include "platform/win/application.h"
 #include "platform/win/forms.h"
+#include "tests/host/memo_core_probe.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ class TBench {
         result.Colour = MedianOf(times[0]);
         result.Bare = MedianOf(times[1]);
         result.Plain = MedianOf(times[2]);
-        const TKeyDescrList& runs = FColour.KeyList();
+        const TKeyDescrList& runs = TColorMemoCoreProbe::KeyList(FColour);
         while (result.Runs < runs.Count() && runs[result.Runs].KeyBeg != KeyEmpty)
             ++result.Runs;
         for (HWND window : windows) {

@@ -23,6 +23,7 @@
 #include "bench/bench_document.h"
 #include "bench/ratio_reporter.h"
 #include "tests/host/fake_edit.h"
+#include "tests/host/color_rules_probe.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ class TPassCase {
 
     void Pass(bool OneLine) { FMemo.DrawKeys(OneLine); }
     // The next pass compiles the keywords.
-    bool Prepares() { return FMemo.ColorRules().NeedPrepare(); }
+    bool Prepares() { return TDrawRulesProbe::NeedPrepare(FMemo.ColorRules()); }
 
     // One pass with the stand-in checking every text drawn; false when one was wrong.
     bool CheckedPass(bool OneLine, int& TextOuts) {
@@ -86,7 +87,9 @@ class TPassCase {
 
     int SpanLines() const { return FSpanLines; }
     int SpanLength() const { return FSpanLength; }
-    int KeywordCount() { return static_cast<int>(FMemo.ColorRules().Items(0)->KeyTable().size()); }
+    int KeywordCount() {
+        return static_cast<int>(TColorRuleProbe::KeyTable(*FMemo.ColorRules().Items(0)).size());
+    }
 
   private:
     int LineOf(int Index) const {

@@ -18,6 +18,7 @@
 #include "bench/byte_sweeps.h"
 #include "bench/ratio_reporter.h"
 #include "controls/colmemo/key_resolver.h"
+#include "tests/host/color_rules_probe.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class TScanCase {
         FCompiled = FSweeps.Compile(FRule);
     }
 
-    std::size_t KeywordCount() const { return FRule.KeyTable().size(); }
+    std::size_t KeywordCount() const { return TColorRuleProbe::KeyTable(FRule).size(); }
     bool Compiled() const { return FCompiled; }
 
     int Scan(const TSpan& Span) {

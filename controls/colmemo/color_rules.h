@@ -133,16 +133,10 @@ class TColorRule : public TCollectionItem {
     int ScanKeys(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
                  TKeyDescrList& List);
 
-    // The compiled tables, read-only.
-    TColorMemoCore* Memo() const { return FMemo; }
-    // Colour slot 1 to 41.
-    TColor Colors(int Slot) const { return FColors[Slot]; }
-    const std::vector<TCompiledKeyword>& KeyTable() const { return FKeyTable; }
-    const TKeyPair* Pairs() const { return FPairs.get(); }
-    int PairCount() const { return FPairCount; }
-    int UpperSize() const { return FUpperSize; }
-
   private:
+    // Reads the compiled tables, in tests.
+    friend struct TColorRuleProbe;
+
     // A keyword found in the scanned text: its number in FKeyTable and its offset.
     struct TKeywordHit {
         int Keyword;
@@ -210,13 +204,15 @@ class TDrawRules : public TCollection {
         return static_cast<TColorRule*>(TCollection::Items(Index));
     }
     TColorMemoCore* Memo() const { return FMemo; }
-    bool NeedPrepare() const { return FNeedPrepare; }
 
     // Prepares every rule when the previous call found no list line to use, or every
     // other call otherwise.
     void PrepareAll();
 
   private:
+    // Reads whether the next PrepareAll prepares, in tests.
+    friend struct TDrawRulesProbe;
+
     TColorMemoCore* FMemo;
     bool FNeedPrepare = true;
 };

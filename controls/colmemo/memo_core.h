@@ -55,17 +55,10 @@ class TColorMemoCore : protected TEditServices {
     int GetCaretCol() const;
     int GetFirstVisibleLine() const;
 
-    // Read-only views of the pass's buffers.
-    const TKeyDescrList& KeyList() const { return FKeyList; }
+    // The block handed to OnDraw, ColorLimMax records long.
     std::span<TKeyDescr> DrawArray() {
         return {FDrawArray.get(), FDrawArray ? std::size_t(FColorLimMax) : 0};
     }
-    int TextBufSize() const { return static_cast<int>(FTextBuf.size()); }
-    int ColorMapSize() const { return static_cast<int>(FColorMap.size()); }
-    int KeyRangeBeg() const { return FKeyRangeBeg; }
-    int KeyRangeEnd() const { return FKeyRangeEnd; }
-    int LastLineCount() const { return FLastLineCount; }
-    int LastTextEnd() const { return FLastTextEnd; }
 
     // Widens the pass's key range for a key written; keys before the text are left out.
     void WidenKeyRange(const TKeyDescr& Key) {
@@ -73,14 +66,6 @@ class TColorMemoCore : protected TEditServices {
         if (FKeyRangeBeg < 0 || Key.KeyBeg < FKeyRangeBeg) FKeyRangeBeg = Key.KeyBeg;
         if (FKeyRangeEnd < 0 || Key.KeyEnd > FKeyRangeEnd) FKeyRangeEnd = Key.KeyEnd;
     }
-
-    // Gathering steps of a drawing pass: keys for the span (SpanLength characters of the
-    // text from index SpanStart, Span[SpanLength] being #0) from slot Index on; each
-    // returns the next free slot.
-    int ScanHotSpots(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
-                     TKeyDescrList& List);
-    int ScanTabs(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
-                 TKeyDescrList& List);
 
   protected:
     TColorMemoCore();
@@ -119,6 +104,9 @@ class TColorMemoCore : protected TEditServices {
     int FLastTextEnd = 0;
 
   private:
+    // Reads the pass's buffers, its key range and what the last change left, in tests.
+    friend struct TColorMemoCoreProbe;
+
     struct TSpan {
         int Start = 0;   // index of the span's first character
         int Length = 0;  // characters up to the #0
@@ -131,6 +119,13 @@ class TColorMemoCore : protected TEditServices {
         int End = 0;
         int TextLength = -1;  // known once keys reach out of the span
     };
+    // Gathering steps of a drawing pass: keys for the span (SpanLength characters of the
+    // text from index SpanStart, Span[SpanLength] being #0) from slot Index on; each
+    // returns the next free slot.
+    int ScanHotSpots(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
+                     TKeyDescrList& List);
+    int ScanTabs(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
+                 TKeyDescrList& List);
     void DrawPass(bool OneLine);
     TSpan ChooseSpan(bool OneLine, int CharHeight) const;
     int ScanLineFor(int FirstLine) const;

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "fake_edit.h"
-#include "literal_scanner.h"
+#include "color_rules_probe.h"
 
 namespace {
 
 TEST(ColorRule, NewRuleInTheMemoHasItsDefaults) {
     TFakeEdit memo;
     TColorRule* rule = memo.ColorRules().Add();
-    EXPECT_EQ(rule->Memo(), &memo);
+    EXPECT_EQ(TColorRuleProbe::Memo(*rule), &memo);
     EXPECT_EQ(rule->ZOrder(), 0);
     EXPECT_EQ(rule->KeyMaxHeight(), 1);
     EXPECT_EQ(rule->KeyDrawingType(), dtBeginEnd);
@@ -24,19 +24,19 @@ TEST(ColorRule, NewRuleInTheMemoHasItsDefaults) {
     EXPECT_EQ(rule->Keywords().Count(), 0);
     EXPECT_EQ(rule->KeyBegEndLst().Count(), 0);
     EXPECT_EQ(rule->KeyLineEndLst().Count(), 0);
-    EXPECT_TRUE(rule->KeyTable().empty());
+    EXPECT_TRUE(TColorRuleProbe::KeyTable(*rule).empty());
     for (int slot = 1; slot <= ColorSlotCount; ++slot)
-        EXPECT_EQ(rule->Colors(slot), 0) << slot;
-    EXPECT_EQ(rule->Pairs(), nullptr);
-    EXPECT_EQ(rule->PairCount(), 0);
-    EXPECT_EQ(rule->UpperSize(), 0);
-    EXPECT_TRUE(memo.ColorRules().NeedPrepare());
+        EXPECT_EQ(TColorRuleProbe::Colors(*rule, slot), 0) << slot;
+    EXPECT_EQ(TColorRuleProbe::Pairs(*rule), nullptr);
+    EXPECT_EQ(TColorRuleProbe::PairCount(*rule), 0);
+    EXPECT_EQ(TColorRuleProbe::UpperSize(*rule), 0);
+    EXPECT_TRUE(TDrawRulesProbe::NeedPrepare(memo.ColorRules()));
 }
 
 TEST(ColorRule, InAnotherCollectionItHasNoMemo) {
     TCollection plain(ItemClassOf<TColorRule>);
     auto* rule = static_cast<TColorRule*>(plain.Add());
-    EXPECT_EQ(rule->Memo(), nullptr);
+    EXPECT_EQ(TColorRuleProbe::Memo(*rule), nullptr);
     EXPECT_EQ(rule->Collection(), &plain);
 }
 
@@ -47,11 +47,11 @@ TEST(ColorRule, KeyCaseReachesTheTableOnlyAtTheNextCompile) {
     rule->Keywords().Add(L"<html>;blue");
     rule->Prepare();
     const std::wstring upper = std::wstring(L"*<HTML>*+") + wchar_t(1) + L"*";
-    EXPECT_EQ(literal::KeyString(*rule), upper);
+    EXPECT_EQ(TColorRuleProbe::KeyString(*rule), upper);
     rule->SetKeyCase(true);
-    EXPECT_EQ(literal::KeyString(*rule), upper);
+    EXPECT_EQ(TColorRuleProbe::KeyString(*rule), upper);
     rule->Prepare();
-    EXPECT_EQ(literal::KeyString(*rule), std::wstring(L"*<html>*+") + wchar_t(1) + L"*");
+    EXPECT_EQ(TColorRuleProbe::KeyString(*rule), std::wstring(L"*<html>*+") + wchar_t(1) + L"*");
 }
 
 TEST(ColorRule, DestroyingARuleTakesItOutOfItsCollection) {

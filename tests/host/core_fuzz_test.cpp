@@ -15,8 +15,10 @@
 
 #include "controls/colmemo/color_rules.h"
 #include "controls/colmemo/key_resolver.h"
+#include "color_rules_probe.h"
 #include "fake_edit.h"
 #include "literal_scanner.h"
+#include "memo_core_probe.h"
 
 namespace {
 
@@ -190,15 +192,16 @@ TEST(CoreFuzz, HostileEntriesAndTextsKeepEveryInvariant) {
         const TStringList pairs = input.Entries();
         const TStringList lineEnds = input.Entries();
         rule.SetKeywords(keywords);
-        ASSERT_LE(rule.KeyTable().size(), std::size_t(keywords.Count()));
-        for (const TCompiledKeyword& keyword : rule.KeyTable()) {
+        ASSERT_LE(TColorRuleProbe::KeyTable(rule).size(), std::size_t(keywords.Count()));
+        for (const TCompiledKeyword& keyword : TColorRuleProbe::KeyTable(rule)) {
             ASSERT_TRUE(std::any_of(keyword.Key.begin(), keyword.Key.end(),
                                     [](wchar_t c) { return c > L' '; }));
             // Its colour has a slot, unless all 41 hold others.
-            if (rule.Colors(literal::ColourSlot(rule, keyword.Color)) != keyword.Color) {
+            if (TColorRuleProbe::Colors(rule, TColorRuleProbe::ColourSlot(rule, keyword.Color)) !=
+                keyword.Color) {
                 std::set<TColor> slots;
                 for (int slot = 1; slot <= ColorSlotCount; ++slot)
-                    slots.insert(rule.Colors(slot));
+                    slots.insert(TColorRuleProbe::Colors(rule, slot));
                 ASSERT_EQ(slots.size(), std::size_t{ColorSlotCount});
             }
         }
@@ -236,9 +239,10 @@ TEST(CoreFuzz, HostileEntriesAndTextsKeepEveryInvariant) {
             if (type == dtBeginEnd) rule.SetKeyBegEndLst(pairs);
             if (type == dtBeginLineEnd) rule.SetKeyLineEndLst(lineEnds);
             if (type == dtBeginEnd || type == dtBeginLineEnd) {
-                for (int j = 0; j < rule.PairCount(); ++j) {
-                    ASSERT_LE(std::wstring_view(rule.Pairs()[j].BeginKey).size(), 6u);
-                    ASSERT_LE(std::wstring_view(rule.Pairs()[j].EndKey).size(), 6u);
+                for (int j = 0; j < TColorRuleProbe::PairCount(rule); ++j) {
+                    ASSERT_LE(std::wstring_view(TColorRuleProbe::Pairs(rule)[j].BeginKey).size(),
+                              6u);
+                    ASSERT_LE(std::wstring_view(TColorRuleProbe::Pairs(rule)[j].EndKey).size(), 6u);
                 }
             }
             reported.clear();
@@ -283,8 +287,8 @@ TEST(CoreFuzz, HostileEntriesAndTextsKeepEveryInvariant) {
                 ASSERT_GE(key.KeyBeg, spanStart);
                 ASSERT_LE(key.KeyEnd, spanEnd);
                 ASSERT_GE(key.KeyEnd, key.KeyBeg - (type == dtBeginLineEnd ? 1 : 0));
-                ASSERT_GE(key.KeyBeg, memo.KeyRangeBeg());
-                ASSERT_LE(key.KeyEnd, memo.KeyRangeEnd());
+                ASSERT_GE(key.KeyBeg, TColorMemoCoreProbe::KeyRangeBeg(memo));
+                ASSERT_LE(key.KeyEnd, TColorMemoCoreProbe::KeyRangeEnd(memo));
             }
             keysChecked += index - first;
         }

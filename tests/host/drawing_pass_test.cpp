@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/default_keywords.h"
+#include "color_rules_probe.h"
 #include "counting_allocator.h"
 #include "fake_edit.h"
+#include "memo_core_probe.h"
 
 namespace {
 
@@ -202,14 +204,14 @@ TEST_F(Pass, RunsOnlyWhenItCanColourAnything) {
 TEST_F(Pass, TheTextBufferGrowsWithTheSpanOnly) {
     Mark(AddRule(1), L"key", clRed);
     Draw(std::wstring(2045, L'x'));
-    EXPECT_EQ(memo.TextBufSize(), 2048);
+    EXPECT_EQ(TColorMemoCoreProbe::TextBufSize(memo), 2048);
     Draw(std::wstring(2046, L'x'));
-    EXPECT_EQ(memo.TextBufSize(), 2046 + 1024);
+    EXPECT_EQ(TColorMemoCoreProbe::TextBufSize(memo), 2046 + 1024);
     std::wstring big;
     for (int i = 0; i < 5000; ++i)
         big += L"a long document line\r\n";
     Draw(big);
-    EXPECT_LT(memo.TextBufSize(), 4096) << "only the visible lines are copied";
+    EXPECT_LT(TColorMemoCoreProbe::TextBufSize(memo), 4096) << "only the visible lines are copied";
 }
 
 TEST_F(Pass, ASelectAllInABigDocumentMapsOnlyTheVisibleLines) {
@@ -219,7 +221,7 @@ TEST_F(Pass, ASelectAllInABigDocumentMapsOnlyTheVisibleLines) {
         big += L"key line\r\n";
     memo.SetSel(0, static_cast<int>(big.size()));
     EXPECT_TRUE(Draw(big).empty());
-    EXPECT_LT(memo.ColorMapSize(), 1000);
+    EXPECT_LT(TColorMemoCoreProbe::ColorMapSize(memo), 1000);
 }
 
 TEST_F(Pass, InSteadyStateAPassAllocatesNothing) {
@@ -547,7 +549,7 @@ TEST(PassWithKeywords, TheEditorsOwnRuleAllocatesNothingInSteadyState) {
     std::array<bool, 4> prepared{};
     StartCountingAllocations();
     for (std::size_t i = 0; i < kOneLine.size(); ++i) {
-        prepared[i] = memo.ColorRules().NeedPrepare();
+        prepared[i] = TDrawRulesProbe::NeedPrepare(memo.ColorRules());
         memo.DrawKeys(kOneLine[i]);
     }
     const int allocations = StopCountingAllocations();

@@ -14,10 +14,12 @@
 
 #include "controls/colmemo/color_rules.h"
 #include "controls/colmemo/key_resolver.h"
+#include "color_rules_probe.h"
 #include "corpus.h"
 #include "counting_allocator.h"
 #include "fake_edit.h"
 #include "literal_scanner.h"
+#include "memo_core_probe.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -188,8 +190,8 @@ TEST_F(KeyScanner, KeywordKeysCarryTheRuleAndEntrySettings) {
         EXPECT_EQ(key.KeyEvent, 1);
     }
     EXPECT_EQ(list[1].KeyBeg, 1);
-    EXPECT_EQ(memo.KeyRangeBeg(), 100);
-    EXPECT_EQ(memo.KeyRangeEnd(), 106);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeBeg(memo), 100);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeEnd(memo), 106);
 }
 
 TEST_F(KeyScanner, AnIndexPastTheListsEndWritesFromTheEnd) {
@@ -230,7 +232,7 @@ TEST_F(KeyScanner, NoUsableKeywordWritesNothing) {
     EXPECT_EQ(next, 0);
     rule.SetKeywords(Lines({L";if", L"  "}));
     EXPECT_TRUE(Scan(L"if ;if", 5, 0).empty());
-    EXPECT_EQ(memo.KeyRangeBeg(), -1);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeBeg(memo), -1);
 }
 
 TEST_F(KeyScanner, KeyCaseChangeReachesTheKeysOnlyAtTheNextCompile) {
@@ -244,12 +246,12 @@ TEST_F(KeyScanner, KeyCaseChangeReachesTheKeysOnlyAtTheNextCompile) {
 TEST_F(KeyScanner, TheUpperCasedCopyOnlyGrows) {
     UseKeywords({L"a"});
     Scan(std::wstring(100, L'x'));
-    EXPECT_EQ(rule.UpperSize(), 100);
+    EXPECT_EQ(TColorRuleProbe::UpperSize(rule), 100);
     Scan(std::wstring(10, L'x'));
     Scan(std::wstring(100, L'x'));
-    EXPECT_EQ(rule.UpperSize(), 100);
+    EXPECT_EQ(TColorRuleProbe::UpperSize(rule), 100);
     Scan(std::wstring(101, L'x'));
-    EXPECT_EQ(rule.UpperSize(), 101);
+    EXPECT_EQ(TColorRuleProbe::UpperSize(rule), 101);
 }
 
 TEST_F(KeyScanner, ARepeatedPassAllocatesNothing) {
@@ -340,8 +342,8 @@ TEST_F(DrawEventScanner, CopiesTheHandlersKeysShiftedByTheSpanStart) {
     for (const TKeyDescr& key : keys)
         EXPECT_EQ(key.KeyEvent, 0);
     // The key before the text widens nothing.
-    EXPECT_EQ(memo.KeyRangeBeg(), 50);
-    EXPECT_EQ(memo.KeyRangeEnd(), 60);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeBeg(memo), 50);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeEnd(memo), 60);
 }
 
 TEST_F(DrawEventScanner, TheBlockIsClearedBeforeEveryCall) {
@@ -482,8 +484,8 @@ TEST_F(KeyScanner, AnUnclosedKeyLeavesItsSlotEmptyForTheNextStep) {
     EXPECT_EQ(keys[0].KeyEvent, 0);
     EXPECT_EQ(list[2].KeyBeg, KeyEmpty);
     EXPECT_EQ(list[3].KeyBeg, 3);
-    EXPECT_EQ(memo.KeyRangeBeg(), 10);
-    EXPECT_EQ(memo.KeyRangeEnd(), 13);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeBeg(memo), 10);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeEnd(memo), 13);
 }
 
 TEST_F(KeyScanner, AnUnclosedKeyAtTheEndOfTheListAppendsAnEmptySlot) {

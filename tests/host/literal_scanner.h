@@ -11,6 +11,7 @@
 #include "controls/colmemo/color_rules.h"
 #include "controls/colmemo/key_list.h"
 #include "controls/colmemo/memo_core.h"
+#include "color_rules_probe.h"
 
 namespace literal {
 
@@ -18,33 +19,10 @@ inline bool IsLetter(wchar_t c) {
     return (c >= 64 && c <= 90) || (c >= 97 && c <= 122);
 }
 
-// The colour slot a compiled keyword's colour has: the first of the 41 that holds it, or
-// the last one, whose code colours beyond the slots share.
-inline int ColourSlot(const TColorRule& Rule, TColor Color) {
-    for (int slot = 1; slot <= ColorSlotCount; ++slot) {
-        if (Rule.Colors(slot) == Color) return slot;
-    }
-    return ColorSlotCount;
-}
-
-// The compiled keyword string of the plain layout, from the rule's tables: "*", then for
-// every keyword its key as compiled, "*+", the character whose code is its colour slot and
-// "*".
-inline std::wstring KeyString(const TColorRule& Rule) {
-    std::wstring compiled = L"*";
-    for (const TCompiledKeyword& keyword : Rule.KeyTable()) {
-        compiled += keyword.Key;
-        compiled += L"*+";
-        compiled += static_cast<wchar_t>(ColourSlot(Rule, keyword.Color));
-        compiled += L'*';
-    }
-    return compiled;
-}
-
 inline void PutKey(const TColorRule& Rule, TKeyDescrList& List, int& Index, const TKeyDescr& Key) {
     TKeyDescr& slot = List.TakeSlot(Index);
     slot = Key;
-    if (Rule.Memo() != nullptr) Rule.Memo()->WidenKeyRange(slot);
+    if (TColorRuleProbe::Memo(Rule) != nullptr) TColorRuleProbe::Memo(Rule)->WidenKeyRange(slot);
     ++Index;
 }
 
@@ -54,7 +32,7 @@ class TKeywordScanner {
   public:
     int ScanKeys(const TColorRule& Rule, int Index, const wchar_t* Span, int SpanStart,
                  int SpanLength, TKeyDescrList& List) {
-        const std::wstring keyString = KeyString(Rule);
+        const std::wstring keyString = TColorRuleProbe::KeyString(Rule);
         std::wstring_view compiled = keyString;
         while (!compiled.empty() && compiled.front() <= L' ')
             compiled.remove_prefix(1);
@@ -71,7 +49,7 @@ class TKeywordScanner {
             text = FUpperText.data();
         }
         const std::wstring_view searched(text, SpanLength);
-        for (const TCompiledKeyword& keyword : Rule.KeyTable()) {
+        for (const TCompiledKeyword& keyword : TColorRuleProbe::KeyTable(Rule)) {
             const std::size_t length = keyword.Key.size();
             std::size_t found = searched.find(keyword.Key);
             while (found != std::wstring_view::npos) {
@@ -96,14 +74,15 @@ class TKeywordScanner {
 // dtBeginEnd (LineEnd false) and dtBeginLineEnd (LineEnd true).
 inline int ScanPairs(const TColorRule& Rule, int Index, const wchar_t* Span, int SpanStart,
                      int SpanLength, TKeyDescrList& List, bool LineEnd) {
-    const TKeyPair* pairs = Rule.Pairs();
+    const TKeyPair* pairs = TColorRuleProbe::Pairs(Rule);
     if (pairs == nullptr) return Index;
     const std::wstring_view text(Span, SpanLength);
     std::size_t pos = 0;
     while (pos <= static_cast<std::size_t>(SpanLength)) {
         int chosen = -1;
         std::size_t chosenAt = 0;
-        for (int j = 0; j < PairTableSize && j < Rule.PairCount() && pairs[j].BeginKey[0] != 0;
+        for (int j = 0;
+             j < PairTableSize && j < TColorRuleProbe::PairCount(Rule) && pairs[j].BeginKey[0] != 0;
              ++j) {
             const std::size_t at = text.find(pairs[j].BeginKey, pos);
             if (at != std::wstring_view::npos && (chosen < 0 || at < chosenAt)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_edit.h"
+#include "memo_core_probe.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -34,19 +35,19 @@ TEST(KeyList, TakingASlotReusesOrAppends) {
 
 TEST(KeyRange, WidensForEveryKeyButThoseBeforeTheText) {
     TFakeEdit memo;
-    EXPECT_EQ(memo.KeyRangeBeg(), -1);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeBeg(memo), -1);
     memo.WidenKeyRange(Key(10, 12));
-    EXPECT_EQ(memo.KeyRangeBeg(), 10);
-    EXPECT_EQ(memo.KeyRangeEnd(), 12);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeBeg(memo), 10);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeEnd(memo), 12);
     memo.WidenKeyRange(Key(4, 6));
     memo.WidenKeyRange(Key(11, 30));
-    EXPECT_EQ(memo.KeyRangeBeg(), 4);
-    EXPECT_EQ(memo.KeyRangeEnd(), 30);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeBeg(memo), 4);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeEnd(memo), 30);
     memo.WidenKeyRange(Key(-3, 40));
-    EXPECT_EQ(memo.KeyRangeBeg(), 4);
-    EXPECT_EQ(memo.KeyRangeEnd(), 30);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeBeg(memo), 4);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeEnd(memo), 30);
     memo.WidenKeyRange(Key(0, 0));
-    EXPECT_EQ(memo.KeyRangeBeg(), 0);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyRangeBeg(memo), 0);
 }
 
 TEST(ColorLimMax, KeepsFreesAndReplacesTheDrawBlock) {
@@ -106,11 +107,11 @@ TEST(HotSpot, DefaultsAndRefusingWhatIsNotAHotSpot) {
 
 TEST(MemoState, StartsWithItsBuffersSized) {
     TFakeEdit memo;
-    EXPECT_EQ(memo.TextBufSize(), 2048);
-    EXPECT_EQ(memo.ColorMapSize(), 0);
-    EXPECT_EQ(memo.KeyList().Count(), 0);
-    EXPECT_EQ(memo.LastLineCount(), 0);
-    EXPECT_EQ(memo.LastTextEnd(), 0);
+    EXPECT_EQ(TColorMemoCoreProbe::TextBufSize(memo), 2048);
+    EXPECT_EQ(TColorMemoCoreProbe::ColorMapSize(memo), 0);
+    EXPECT_EQ(TColorMemoCoreProbe::KeyList(memo).Count(), 0);
+    EXPECT_EQ(TColorMemoCoreProbe::LastLineCount(memo), 0);
+    EXPECT_EQ(TColorMemoCoreProbe::LastTextEnd(memo), 0);
     EXPECT_FALSE(memo.RedrawAlways());
     EXPECT_EQ(memo.ColorRules().Count(), 0);
 }
@@ -153,8 +154,8 @@ TEST(Change, RedrawAlwaysRedrawsEverythingAndRemembersNothing) {
     memo.SetTextAndChange(L"abc");
     memo.SetTextAndChange(L"abc\r\nd");
     EXPECT_EQ(memo.DrawCalls, (std::vector<bool>{false, false}));
-    EXPECT_EQ(memo.LastLineCount(), 1);
-    EXPECT_EQ(memo.LastTextEnd(), 2);
+    EXPECT_EQ(TColorMemoCoreProbe::LastLineCount(memo), 1);
+    EXPECT_EQ(TColorMemoCoreProbe::LastTextEnd(memo), 2);
 }
 
 TEST(Change, WhileLoadingNothingIsDrawnOrRemembered) {
@@ -163,7 +164,7 @@ TEST(Change, WhileLoadingNothingIsDrawnOrRemembered) {
     memo.SetLoading(true);
     memo.SetTextAndChange(L"ab");
     EXPECT_TRUE(memo.DrawCalls.empty());
-    EXPECT_EQ(memo.LastTextEnd(), 0);
+    EXPECT_EQ(TColorMemoCoreProbe::LastTextEnd(memo), 0);
     memo.SetLoading(false);
     memo.SetTextAndChange(L"abc");
     EXPECT_EQ(memo.DrawCalls, (std::vector<bool>{false}));
@@ -185,7 +186,7 @@ TEST(Change, WhileTheControlIsBusyTheRedrawWaitsForItToReturn) {
     memo.ControlReturned();
     memo.ControlReturned();
     EXPECT_EQ(memo.DrawCalls, (std::vector<bool>{false})) << "two characters more: every line";
-    EXPECT_EQ(memo.LastTextEnd(), 3);
+    EXPECT_EQ(TColorMemoCoreProbe::LastTextEnd(memo), 3);
 
     memo.SetBusy(true);
     memo.SetTextAndChange(L"abcd");

@@ -15,12 +15,10 @@
 #include "controls/colmemo/color_rules.h"
 #include "counting_allocator.h"
 #include "fake_edit.h"
-#include "literal_scanner.h"
+#include "color_rules_probe.h"
 #include "platform/sysutils.h"
 
 namespace {
-
-using literal::KeyString;
 
 // A default colour no entry names, so that a default is never mistaken for "red".
 constexpr TColor kDefault = 0x123456;
@@ -57,14 +55,14 @@ TEST_P(KeywordEntries, CompileToKeyAndColour) {
     rule.SetKeyCase(row.KeyCase);
     rule.SetKeywords(Lines({row.Entry}));
     if (!row.Key) {
-        EXPECT_TRUE(rule.KeyTable().empty());
+        EXPECT_TRUE(TColorRuleProbe::KeyTable(rule).empty());
         return;
     }
-    EXPECT_EQ(KeyString(rule), L"*" + *row.Key + L"*+" + SlotChar(1) + L"*");
-    EXPECT_EQ(rule.Colors(1), row.Color);
-    ASSERT_EQ(rule.KeyTable().size(), 1u);
-    EXPECT_EQ(rule.KeyTable()[0].Key, *row.Key);
-    EXPECT_EQ(rule.KeyTable()[0].Color, row.Color);
+    EXPECT_EQ(TColorRuleProbe::KeyString(rule), L"*" + *row.Key + L"*+" + SlotChar(1) + L"*");
+    EXPECT_EQ(TColorRuleProbe::Colors(rule, 1), row.Color);
+    ASSERT_EQ(TColorRuleProbe::KeyTable(rule).size(), 1u);
+    EXPECT_EQ(TColorRuleProbe::KeyTable(rule)[0].Key, *row.Key);
+    EXPECT_EQ(TColorRuleProbe::KeyTable(rule)[0].Color, row.Color);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,11 +153,11 @@ TEST_P(PairEntries, CompileToKeysAndColour) {
     } else {
         rule.SetKeyLineEndLst(Lines({row.Entry, L"//;red"}));
     }
-    ASSERT_NE(rule.Pairs(), nullptr);
-    EXPECT_EQ(rule.PairCount(), PairTableSize);
-    const TKeyPair& pair = rule.Pairs()[0];
+    ASSERT_NE(TColorRuleProbe::Pairs(rule), nullptr);
+    EXPECT_EQ(TColorRuleProbe::PairCount(rule), PairTableSize);
+    const TKeyPair& pair = TColorRuleProbe::Pairs(rule)[0];
     // The second line fills entry 1 whatever the first did.
-    EXPECT_NE(std::wstring(rule.Pairs()[1].BeginKey), L"");
+    EXPECT_NE(std::wstring(TColorRuleProbe::Pairs(rule)[1].BeginKey), L"");
     if (!row.BeginKey) {
         EXPECT_EQ(std::wstring(pair.BeginKey), L"");
         EXPECT_EQ(std::wstring(pair.EndKey), L"");
@@ -197,12 +195,12 @@ TEST_F(RuleCompiler, KeywordsShareSlotsNumberedByFirstAppearance) {
     const std::wstring expected = L"*<A>*+" + SlotChar(1) + L"*<B>*+" + SlotChar(2) + L"*<C>*+" +
                                   SlotChar(1) + L"*<D>*+" + SlotChar(3) + L"*<E>*+" + SlotChar(4) +
                                   L"*<F>*+" + SlotChar(2) + L"*";
-    EXPECT_EQ(KeyString(rule), expected);
-    EXPECT_EQ(rule.Colors(1), clBlue);
-    EXPECT_EQ(rule.Colors(2), clRed);
-    EXPECT_EQ(rule.Colors(3), clGreen);
-    EXPECT_EQ(rule.Colors(4), kDefault);
-    EXPECT_EQ(rule.Colors(5), 0);
+    EXPECT_EQ(TColorRuleProbe::KeyString(rule), expected);
+    EXPECT_EQ(TColorRuleProbe::Colors(rule, 1), clBlue);
+    EXPECT_EQ(TColorRuleProbe::Colors(rule, 2), clRed);
+    EXPECT_EQ(TColorRuleProbe::Colors(rule, 3), clGreen);
+    EXPECT_EQ(TColorRuleProbe::Colors(rule, 4), kDefault);
+    EXPECT_EQ(TColorRuleProbe::Colors(rule, 5), 0);
 }
 
 TEST_F(RuleCompiler, FortyOneColoursFillTheSlotsAndLaterOnesKeepTheirOwn) {
@@ -211,14 +209,17 @@ TEST_F(RuleCompiler, FortyOneColoursFillTheSlotsAndLaterOnesKeepTheirOwn) {
         lines.Add(L"k" + std::to_wstring(i) + L";$" + std::to_wstring(i));
     rule.SetKeywords(lines);
     for (int slot = 1; slot <= ColorSlotCount; ++slot) {
-        EXPECT_EQ(rule.Colors(slot), ParseKeyColor(L"$" + std::to_wstring(slot))) << slot;
+        EXPECT_EQ(TColorRuleProbe::Colors(rule, slot), ParseKeyColor(L"$" + std::to_wstring(slot)))
+            << slot;
     }
     // The slot code stays within 1 to 41; the table keeps the entry's own colour.
-    EXPECT_NE(KeyString(rule).find(L"*K42*+" + SlotChar(41) + L"*"), std::wstring::npos);
-    EXPECT_NE(KeyString(rule).find(L"*K43*+" + SlotChar(41) + L"*"), std::wstring::npos);
-    ASSERT_EQ(rule.KeyTable().size(), 43u);
-    EXPECT_EQ(rule.KeyTable()[41].Color, ParseKeyColor(L"$42"));
-    EXPECT_EQ(rule.KeyTable()[42].Color, ParseKeyColor(L"$43"));
+    EXPECT_NE(TColorRuleProbe::KeyString(rule).find(L"*K42*+" + SlotChar(41) + L"*"),
+              std::wstring::npos);
+    EXPECT_NE(TColorRuleProbe::KeyString(rule).find(L"*K43*+" + SlotChar(41) + L"*"),
+              std::wstring::npos);
+    ASSERT_EQ(TColorRuleProbe::KeyTable(rule).size(), 43u);
+    EXPECT_EQ(TColorRuleProbe::KeyTable(rule)[41].Color, ParseKeyColor(L"$42"));
+    EXPECT_EQ(TColorRuleProbe::KeyTable(rule)[42].Color, ParseKeyColor(L"$43"));
 }
 
 // Usable entries in list order, duplicates kept, each with its own colour or the default.
@@ -228,11 +229,13 @@ TEST_F(RuleCompiler, KeywordTableHoldsTheUsableEntriesInListOrder) {
     const std::vector<std::pair<std::wstring, TColor>> expected = {
         {L"<HTML>", clBlue}, {L"</HTML>", kDefault}, {L"<A HREF", clRed}, {L"IF", clLime},
         {L"<HTML>", clBlue}, {L"<P> ", clGray},      {L"X+Y", clNavy}};
-    ASSERT_EQ(rule.KeyTable().size(), expected.size());
+    ASSERT_EQ(TColorRuleProbe::KeyTable(rule).size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(rule.KeyTable()[i].Key, expected[i].first) << i;
-        EXPECT_EQ(rule.KeyTable()[i].Color, expected[i].second) << i;
-        EXPECT_EQ(rule.Colors(literal::ColourSlot(rule, expected[i].second)), expected[i].second)
+        EXPECT_EQ(TColorRuleProbe::KeyTable(rule)[i].Key, expected[i].first) << i;
+        EXPECT_EQ(TColorRuleProbe::KeyTable(rule)[i].Color, expected[i].second) << i;
+        EXPECT_EQ(
+            TColorRuleProbe::Colors(rule, TColorRuleProbe::ColourSlot(rule, expected[i].second)),
+            expected[i].second)
             << i;
     }
 }
@@ -240,9 +243,9 @@ TEST_F(RuleCompiler, KeywordTableHoldsTheUsableEntriesInListOrder) {
 TEST_F(RuleCompiler, RecompilingReplacesTheWholeKeywordTable) {
     rule.SetKeywords(Lines({L"a;red", L"b;blue", L"c;green"}));
     rule.SetKeywords(Lines({L"d;lime"}));
-    EXPECT_EQ(KeyString(rule), L"*D*+" + SlotChar(1) + L"*");
-    ASSERT_EQ(rule.KeyTable().size(), 1u);
-    EXPECT_EQ(rule.Colors(1), clLime);
+    EXPECT_EQ(TColorRuleProbe::KeyString(rule), L"*D*+" + SlotChar(1) + L"*");
+    ASSERT_EQ(TColorRuleProbe::KeyTable(rule).size(), 1u);
+    EXPECT_EQ(TColorRuleProbe::Colors(rule, 1), clLime);
     EXPECT_EQ(rule.Keywords().Count(), 1);
 }
 
@@ -258,22 +261,23 @@ TEST_F(RuleCompiler, OnlyTheFirstFortyPairLinesAreCompiled) {
             rule.SetKeyLineEndLst(lines);
             EXPECT_EQ(rule.KeyLineEndLst().Count(), PairTableSize + 1);
         }
-        ASSERT_EQ(rule.PairCount(), PairTableSize);
+        ASSERT_EQ(TColorRuleProbe::PairCount(rule), PairTableSize);
         for (int i = 0; i < PairTableSize; ++i) {
-            EXPECT_EQ(std::wstring(rule.Pairs()[i].BeginKey), L"k" + std::to_wstring(i));
+            EXPECT_EQ(std::wstring(TColorRuleProbe::Pairs(rule)[i].BeginKey),
+                      L"k" + std::to_wstring(i));
         }
     }
 }
 
 TEST_F(RuleCompiler, CompilingAPairListClearsTheEntriesOfTheOther) {
     rule.SetKeyBegEndLst(Lines({L"<!--;-->", L"/*;*/", L"{;}"}));
-    const TKeyPair* table = rule.Pairs();
+    const TKeyPair* table = TColorRuleProbe::Pairs(rule);
     rule.SetKeyLineEndLst(Lines({L"//"}));
-    EXPECT_EQ(rule.Pairs(), table);  // allocated once, then only cleared
-    EXPECT_EQ(std::wstring(rule.Pairs()[0].BeginKey), L"//");
-    EXPECT_EQ(std::wstring(rule.Pairs()[0].EndKey), L"");
-    EXPECT_EQ(std::wstring(rule.Pairs()[1].BeginKey), L"");
-    EXPECT_EQ(std::wstring(rule.Pairs()[2].BeginKey), L"");
+    EXPECT_EQ(TColorRuleProbe::Pairs(rule), table);  // allocated once, then only cleared
+    EXPECT_EQ(std::wstring(TColorRuleProbe::Pairs(rule)[0].BeginKey), L"//");
+    EXPECT_EQ(std::wstring(TColorRuleProbe::Pairs(rule)[0].EndKey), L"");
+    EXPECT_EQ(std::wstring(TColorRuleProbe::Pairs(rule)[1].BeginKey), L"");
+    EXPECT_EQ(std::wstring(TColorRuleProbe::Pairs(rule)[2].BeginKey), L"");
 }
 
 struct TPrepareCase {
@@ -295,14 +299,15 @@ TEST_P(Preparing, CompilesTheListsItsTypeUses) {
     for (const wchar_t* line : row.LineEnd)
         rule.KeyLineEndLst().Add(line);
     EXPECT_EQ(rule.Prepare(), row.Used);
-    ASSERT_NE(rule.Pairs(), nullptr);
-    EXPECT_EQ(std::wstring(rule.Pairs()[0].BeginKey), row.FirstPairKey);
+    ASSERT_NE(TColorRuleProbe::Pairs(rule), nullptr);
+    EXPECT_EQ(std::wstring(TColorRuleProbe::Pairs(rule)[0].BeginKey), row.FirstPairKey);
     const bool usableKeyword =
         std::any_of(row.Keywords.begin(), row.Keywords.end(), [](auto Entry) {
             const std::wstring_view key = KeywordKey(Entry);
             return key.find_first_not_of(L" ") != std::wstring_view::npos;
         });
-    EXPECT_EQ(rule.KeyTable().size(), row.Type == dtKeyShow && usableKeyword ? 1u : 0u);
+    EXPECT_EQ(TColorRuleProbe::KeyTable(rule).size(),
+              row.Type == dtKeyShow && usableKeyword ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -329,18 +334,18 @@ TEST(PrepareAll, AlternatesWhileTheRulesHaveLines) {
     disabled->KeyBegEndLst().Add(L"/*;*/");
 
     rules.PrepareAll();  // prepares every rule, disabled ones too
-    EXPECT_EQ(KeyString(*keywords), L"*A*+" + SlotChar(1) + L"*");
-    EXPECT_EQ(std::wstring(disabled->Pairs()[0].BeginKey), L"/*");
-    EXPECT_FALSE(rules.NeedPrepare());
+    EXPECT_EQ(TColorRuleProbe::KeyString(*keywords), L"*A*+" + SlotChar(1) + L"*");
+    EXPECT_EQ(std::wstring(TColorRuleProbe::Pairs(*disabled)[0].BeginKey), L"/*");
+    EXPECT_FALSE(TDrawRulesProbe::NeedPrepare(rules));
 
     keywords->Keywords().Add(L"b");
     rules.PrepareAll();  // prepares nothing
-    EXPECT_EQ(keywords->KeyTable().size(), 1u);
-    EXPECT_TRUE(rules.NeedPrepare());
+    EXPECT_EQ(TColorRuleProbe::KeyTable(*keywords).size(), 1u);
+    EXPECT_TRUE(TDrawRulesProbe::NeedPrepare(rules));
 
     rules.PrepareAll();
-    EXPECT_EQ(keywords->KeyTable().size(), 2u);
-    EXPECT_FALSE(rules.NeedPrepare());
+    EXPECT_EQ(TColorRuleProbe::KeyTable(*keywords).size(), 2u);
+    EXPECT_FALSE(TDrawRulesProbe::NeedPrepare(rules));
 }
 
 TEST(PrepareAll, RulesWithoutLinesArePreparedEveryTime) {
@@ -353,8 +358,8 @@ TEST(PrepareAll, RulesWithoutLinesArePreparedEveryTime) {
         rule->SetKeywords(Lines({L"stale"}));
         rule->Keywords().Clear();
         memo.ColorRules().PrepareAll();
-        EXPECT_TRUE(memo.ColorRules().NeedPrepare());
-        EXPECT_TRUE(rule->KeyTable().empty()) << "pass " << pass;
+        EXPECT_TRUE(TDrawRulesProbe::NeedPrepare(memo.ColorRules()));
+        EXPECT_TRUE(TColorRuleProbe::KeyTable(*rule).empty()) << "pass " << pass;
     }
 }
 
@@ -414,13 +419,13 @@ TEST_P(ChangingARule, ShowsInTheNextPassThatPrepares) {
         const std::vector<TDrawCall> before = DrawnByAPass(memo);
         DrawnByAPass(memo);
         if (afterPreparing) DrawnByAPass(memo);
-        ASSERT_EQ(memo.ColorRules().NeedPrepare(), !afterPreparing);
+        ASSERT_EQ(TDrawRulesProbe::NeedPrepare(memo.ColorRules()), !afterPreparing);
         row.Change(memo, rule);
         int passes = 0;
         bool prepares = false;
         std::vector<TDrawCall> after;
         while (!prepares && passes < 3) {
-            prepares = memo.ColorRules().NeedPrepare();
+            prepares = TDrawRulesProbe::NeedPrepare(memo.ColorRules());
             after = DrawnByAPass(memo);
             ++passes;
         }
@@ -583,7 +588,7 @@ TEST_F(RuleCompiler, AKeywordCompileThatFailsLeavesNoKeywordsBehind) {
     StartRefusingAllocations(kRefusedSize);
     EXPECT_THROW(rule.SetKeywords(huge), std::bad_alloc);
     StopRefusingAllocations();
-    EXPECT_TRUE(rule.KeyTable().empty());
+    EXPECT_TRUE(TColorRuleProbe::KeyTable(rule).empty());
     TKeyDescrList keys(8);
     EXPECT_EQ(rule.ScanKeys(0, L"a b c", 0, 5, keys), 0);
 }
@@ -662,11 +667,11 @@ TEST(RuleAssign, CopiesEightSettingsAndTheListsButNotKeySelColorOrIntChar) {
     EXPECT_EQ(target.KeyBegEndLst().Text(), source.KeyBegEndLst().Text());
     EXPECT_EQ(target.KeyLineEndLst().Text(), source.KeyLineEndLst().Text());
     // Compiled with the copied KeyCase and colour; the begin/end list last.
-    EXPECT_EQ(KeyString(target), L"*<b>*+" + SlotChar(1) + L"*");
-    EXPECT_EQ(target.Colors(1), clNavy);
-    EXPECT_EQ(std::wstring(target.Pairs()[0].BeginKey), L"/*");
+    EXPECT_EQ(TColorRuleProbe::KeyString(target), L"*<b>*+" + SlotChar(1) + L"*");
+    EXPECT_EQ(TColorRuleProbe::Colors(target, 1), clNavy);
+    EXPECT_EQ(std::wstring(TColorRuleProbe::Pairs(target)[0].BeginKey), L"/*");
     target.Prepare();
-    EXPECT_EQ(std::wstring(target.Pairs()[0].BeginKey), L"//");
+    EXPECT_EQ(std::wstring(TColorRuleProbe::Pairs(target)[0].BeginKey), L"//");
 }
 
 TEST(RuleAssign, AnythingButARuleRaisesAndChangesNothing) {
@@ -689,7 +694,7 @@ TEST_F(RuleCompiler, SettingARuleItsOwnListKeepsTheLines) {
     EXPECT_EQ(rule.Keywords().Count(), 1);
     EXPECT_EQ(rule.KeyBegEndLst().Count(), 1);
     EXPECT_EQ(rule.KeyLineEndLst().Count(), 1);
-    EXPECT_EQ(rule.KeyTable().size(), 1u);
+    EXPECT_EQ(TColorRuleProbe::KeyTable(rule).size(), 1u);
 }
 
 }  // namespace

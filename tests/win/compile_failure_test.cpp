@@ -7,6 +7,7 @@
 
 #include "controls/colmemo/win/color_memo.h"
 #include "platform/win/forms.h"
+#include "tests/host/color_rules_probe.h"
 #include "win_test_support.h"
 
 namespace {
@@ -37,8 +38,8 @@ TEST(CompileFailure, AKeyTooLargeToCompileLeavesItsRuleWithoutKeysAndIsNotReport
         PumpMessages();
     }
     EXPECT_EQ(dialogs.ErrorBoxes, std::vector<std::wstring>{});
-    EXPECT_TRUE(huge->KeyTable().empty());
-    ASSERT_EQ(tags->KeyTable().size(), 1u);
+    EXPECT_TRUE(TColorRuleProbe::KeyTable(*huge).empty());
+    ASSERT_EQ(TColorRuleProbe::KeyTable(*tags).size(), 1u);
     const DWORD end = static_cast<DWORD>(SendMessageW(memo.Handle(), EM_POSFROMCHAR, 6, 0));
     const int height = memo.Canvas().TextMetrics().tmHeight;
     EXPECT_GT(TWindowPixels(memo.Handle(), RECT{0, 0, static_cast<short>(LOWORD(end)), height})

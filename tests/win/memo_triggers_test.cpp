@@ -9,6 +9,7 @@
 #include "controls/colmemo/win/color_memo.h"
 #include "platform/sysutils.h"
 #include "platform/win/forms.h"
+#include "tests/host/memo_core_probe.h"
 #include "win_test_support.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(MemoTriggers, RedrawAlwaysRedrawsEverythingOnEveryChange) {
     memo->Events.clear();
     Type(L'b');
     EXPECT_EQ(FirstEvent(), "draw(false)");
-    EXPECT_EQ(memo->LastTextEnd(), 1);
+    EXPECT_EQ(TColorMemoCoreProbe::LastTextEnd(*memo), 1);
 }
 
 TEST_F(MemoTriggers, ScrollEventsComeBeforeTheRedraw) {
