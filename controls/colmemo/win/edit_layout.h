@@ -3,6 +3,52 @@
 // character by character. The control's own answers cost time that grows with the line
 // number and with the column, wrap at 16 bits, and under Wine place every character of a
 // line it cannot shape at the line's start.
+//
+// What it reproduces of the Windows (and Wine 8) edit control, each with the Windows test
+// that holds it to the control's own answers or pixels:
+// - Tab stops: eight average character widths apart, the average taken over the letters as
+//   dialog units take it; on a line the control cannot shape, eight tmAveCharWidth apart.
+//   colouring_test.cpp Colouring.TheLayoutWorkedOutMatchesTheControlsOwnAnswers;
+//   side_by_side_test.cpp SideBySide.AnUnshapedLineShowsWithOrWithoutTheFocus (its line
+//   with tabs).
+// - Lines the control cannot shape (long lines in many script runs): it places every
+//   character at the line's start and draws the line only while it has the focus, as
+//   plain text, and does not repaint it when the focus comes or goes; here its characters
+//   go side by side at their widths, and DrawUnshapedLines draws it without the focus.
+//   side_by_side_test.cpp SideBySide.AnUnshapedLineShowsWithOrWithoutTheFocus and
+//   SideBySide.LinesTheControlCannotShapeShowWithOrWithoutTheFocus (corpus pages);
+//   editor_keys_test.cpp EditorKeys.AMatchFarAlongALongLineIsScrolledIntoView.
+// - Linked and fallback fonts: characters outside the measured ranges may come from
+//   another font, so past one the control is asked; on an unshaped line the font with its
+//   linked fonts measures them, surrogate pairs whole.
+//   colouring_test.cpp Colouring.TheLayoutWorkedOutMatchesTheControlsOwnAnswers (its
+//   Japanese lines); side_by_side_test.cpp
+//   SideBySide.AnUnshapedLinePlacesCharactersFromLinkedFonts.
+// - 16-bit replies: EM_POSFROMCHAR's x, signed 16 bits, is widened near where the layout
+//   puts the character (the line's start, from the scroll bar's position in pixels).
+//   side_by_side_test.cpp SideBySide.KeysOfALongLineSitOnTheirCharactersAtEveryScrollPosition
+//   and SideBySide.KeysAtFarColumnsMatchTheControlScrolledOrNot. Its y for a line outside
+//   the known ones is placed from the line's number (PlaceReply): no test reaches lines
+//   that far from the view.
+// - Scrolled sideways: every line starts at the formatting rectangle's left less the
+//   scroll bar's position in pixels, and keys stay inside the formatting rectangle.
+//   colouring_test.cpp Colouring.TheLayoutWorkedOutMatchesTheControlsOwnAnswers (scrolled
+//   sideways); side_by_side_test.cpp SideBySide.NoKeySliversInTheMarginAfterScrollingSideways.
+// - The replies at the edges: the LF of a line break at the line's left edge, (-1, -1) at
+//   or past the end of the text, -1 for the start of a line past the last, and the last
+//   line's length for an index past the end.
+//   colouring_test.cpp Colouring.TheLayoutWorkedOutMatchesTheControlsOwnAnswers.
+// - The first visible line's start found from the caret, which stands on a visible line.
+//   colouring_test.cpp Colouring.TheLayoutFromTheCaretMatchesTheControlsOwnAnswers.
+// - Right-to-left lines, which the control reorders: no key is drawn over them.
+//   side_by_side_test.cpp SideBySide.RightToLeftLinesStayPlainAndOthersColour (a corpus
+//   page).
+// - A control that wraps its lines (neither WS_HSCROLL nor ES_AUTOHSCROLL) answers for
+//   itself. side_by_side_test.cpp SideBySide.AWrappingMemoColoursInPlace.
+// - A control that hands out no text buffer is read by copy (TEditText).
+//   side_by_side_test.cpp SideBySide.AControlWithoutATextBufferIsReadByCopy.
+// - A lone LF, which breaks a line in the control and not in this count: the control then
+//   answers for itself. No test: the program puts only CR LF into the control.
 #pragma once
 
 #include <windows.h>
