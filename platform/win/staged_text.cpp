@@ -58,6 +58,8 @@ void TStagedText::AppendPiece(HWND Edit) {
     GetScrollInfo(Edit, SB_HORZ, &sideways);
     const LRESULT modified = SendMessageW(Edit, EM_GETMODIFY, 0, 0);
 
+    const LRESULT lastLine = SendMessageW(Edit, EM_LINEFROMCHAR, FAt, 0);
+
     // Appending moves the caret, and the view with it, to the end; both come back.
     SendMessageW(Edit, WM_SETREDRAW, FALSE, 0);
     const std::size_t end = PartEnd(FAt, FPieceLength);
@@ -74,15 +76,30 @@ void TStagedText::AppendPiece(HWND Edit) {
     }
     SendMessageW(Edit, EM_SETMODIFY, modified, 0);
     SendMessageW(Edit, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(Edit, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    ShowAfterPiece(Edit, firstLine, lastLine);
 
-    const auto took = std::max<std::chrono::steady_clock::duration>(
-        std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1));
-    const double scale = std::clamp(std::chrono::duration<double>(kPieceTime) / took, 0.5, 2.0);
-    if (!Done())
-        FPieceLength =
-            std::clamp(static_cast<std::size_t>(static_cast<double>(FPieceLength) * scale),
-                       kLeastPiece, kMostPiece);
+    if (Done()) return;
+    const double took = std::max(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1e-3);
+    const double scale =
+        std::clamp(std::chrono::duration<double>(kPieceTime).count() / took, 0.5, 2.0);
+    FPieceLength = std::clamp(static_cast<std::size_t>(static_cast<double>(FPieceLength) * scale),
+                              kLeastPiece, kMostPiece);
+}
+
+// The scroll bars were set while the control did not draw; the text shows anew only when
+// the view reached the end the piece went after (a line is taller than kLeastLineHeight).
+void TStagedText::ShowAfterPiece(HWND Edit, LRESULT FirstLine, LRESULT LastLine) {
+    for (const int bar : {SB_VERT, SB_HORZ}) {
+        SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+        if (GetScrollInfo(Edit, bar, &info)) SetScrollInfo(Edit, bar, &info, TRUE);
+    }
+    RECT client{};
+    GetClientRect(Edit, &client);
+    constexpr int kLeastLineHeight = 6;
+    if ((LastLine - FirstLine) * kLeastLineHeight <= client.bottom) {
+        InvalidateRect(Edit, nullptr, FALSE);
+    }
 }
 
 void TStagedText::AppendRest(HWND Edit) {

@@ -1,8 +1,10 @@
 // A large text put into a multi-line edit control in stages: the first lines at once, the
 // rest appended at its end piece by piece. Wine's control shapes every line it is given,
 // seconds for a 10 MB page; in stages the first screen shows in a fraction of that, and the
-// window answers between the pieces. Each append also walks the control's whole line list,
-// so the pieces are not small: each is sized to take about kPieceTime.
+// window answers between the pieces. Each append also costs the control about 75 ms of its
+// own (150 ms at 10 MB, the same in a bare EDIT), so the pieces are not small: each is
+// sized to take about kPieceTime. On a 10 MB page, pieces of 300 ms took the whole fill to
+// 1.33-1.44 times one WM_SETTEXT, of 1 s to 1.09, of 3 s to 1.03.
 #pragma once
 
 #include <windows.h>
@@ -17,7 +19,7 @@ class TStagedText {
     static constexpr std::size_t kStagedLength = 256 * 1024;
     // The first part: at least this many characters, up to a line's end.
     static constexpr std::size_t kFirstPart = 16 * 1024;
-    static constexpr std::chrono::milliseconds kPieceTime{300};
+    static constexpr std::chrono::milliseconds kPieceTime{1000};
 
     explicit TStagedText(std::wstring Text);
 
@@ -37,6 +39,7 @@ class TStagedText {
     // Where a part starting at From and about Length long ends: after a line break when
     // one comes soon after, never inside a CR LF or a surrogate pair.
     std::size_t PartEnd(std::size_t From, std::size_t Length) const;
+    void ShowAfterPiece(HWND Edit, LRESULT FirstLine, LRESULT LastLine);
     // Hands the control the characters From to End, ended by a NUL put there for the call.
     void Send(HWND Edit, UINT Msg, WPARAM W, std::size_t From, std::size_t End);
 
