@@ -20,6 +20,7 @@
 #include "app/browser_window.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "bench/bare_edit.h"
 #include "bench/large_document.h"
 #include "bench/painted.h"
 #include "bench/own_folder.h"
@@ -32,66 +33,6 @@ namespace {
 
 constexpr int kDefaultRounds = 3;
 
-// Handles messages until the window and its children have nothing left to paint.
-void PaintNow(HWND Window) {
-    RedrawWindow(Window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    while (!bench::Painted(Window)) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-}
-
-std::string ReadWhole(const std::wstring& Path) {
-    HANDLE file = CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string bytes(GetFileSize(file, nullptr), '\0');
-    DWORD read = 0;
-    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
-    CloseHandle(file);
-    bytes.resize(read);
-    return bytes;
-}
-
-// The baseline: the file into a bare EDIT control made as the memo is.
-class TBareEdit {
-  public:
-    explicit TBareEdit(HWND Memo) {
-        const auto style = static_cast<DWORD>(GetWindowLongW(Memo, GWL_STYLE));
-        const auto exStyle = static_cast<DWORD>(GetWindowLongW(Memo, GWL_EXSTYLE));
-        RECT bounds;
-        GetWindowRect(Memo, &bounds);
-        FWindow =
-            CreateWindowExW(exStyle, L"EDIT", L"", (style & ~WS_CHILD) | WS_POPUP, bounds.left,
-                            bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(FWindow, WM_SETFONT, SendMessageW(Memo, WM_GETFONT, 0, 0), FALSE);
-        SendMessageW(FWindow, EM_SETLIMITTEXT, 0, 0);
-        ShowWindow(FWindow, SW_SHOWNOACTIVATE);
-    }
-    ~TBareEdit() { DestroyWindow(FWindow); }
-    TBareEdit(const TBareEdit&) = delete;
-    TBareEdit& operator=(const TBareEdit&) = delete;
-
-    void Open(const std::wstring& Path) {
-        const std::string bytes = ReadWhole(Path);
-        const int size = static_cast<int>(bytes.size());
-        std::wstring text(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, text.data(),
-                            static_cast<int>(text.size()));
-        SendMessageW(FWindow, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        InvalidateRect(FWindow, nullptr, TRUE);
-        PaintNow(FWindow);
-    }
-    HWND Window() const { return FWindow; }
-
-  private:
-    HWND FWindow = nullptr;
-};
-
 int Measure(int Rounds) {
     std::string source;
     const std::wstring text = bench::LargeDocument(source);
@@ -102,8 +43,8 @@ int Measure(int Rounds) {
 
     CreateEditorWindows();
     Form1->Show();
-    PaintNow(Form1->Handle());
-    TBareEdit bare(Form1->ColorMemo1->Handle());
+    bench::PaintNow(Form1->Handle());
+    bench::TBareEdit bare(Form1->ColorMemo1->Handle());
     TRzFileListBox& list = *Form2->RzFileListBox1;
     list.SetMask(L"*.html");
     list.UpdateFileList();
@@ -131,7 +72,7 @@ int Measure(int Rounds) {
     for (int round = 0; round < Rounds; ++round) {
         double start = bench::Now();
         Form2->RzFileListBox1DblClick(&list);
-        PaintNow(Form1->Handle());
+        bench::PaintNow(Form1->Handle());
         firstScreen.push_back((bench::Now() - start) * 1000);
         while (memo.Filling()) {
             MSG msg;
@@ -143,7 +84,7 @@ int Measure(int Rounds) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        PaintNow(Form1->Handle());
+        bench::PaintNow(Form1->Handle());
         open.push_back((bench::Now() - start) * 1000);
         start = bench::Now();
         bare.Open(file);
