@@ -123,8 +123,6 @@ class TStringList : public TStrings {
 enum TComponentStateFlag : unsigned {
     csLoading = 1,
     csReading = 2,
-    csDesigning = 4,
-    csDestroying = 8,
 };
 
 // A component knows its owner and the components it owns. Lifetime stays with C++

@@ -85,9 +85,6 @@ class TMemo : public TWinControl {
     // it sent): its buffer must not be asked for now.
     bool ControlBusy() const { return InDefaultHandler(); }
 
-    // The control's window, also for const readers.
-    HWND Window() const { return Handle(); }
-
   protected:
     void CreateParams(TCreateParams& Params) override;
     void HandleCreated() override;

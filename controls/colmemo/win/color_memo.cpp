@@ -92,7 +92,7 @@ TColorMemo::TColorMemo(TComponent* AOwner)
 TColorMemo::~TColorMemo() = default;
 
 LRESULT TColorMemo::Send(UINT Msg, WPARAM W, LPARAM L) const {
-    return SendMessageW(Window(), Msg, W, L);
+    return SendMessageW(Handle(), Msg, W, L);
 }
 
 void TColorMemo::Change() {
@@ -264,7 +264,7 @@ bool TColorMemo::CaretLinesWaitForPaint() const {
         SelLength() > 0)
         return false;
     const int height = FLayout.LineHeight();
-    if (height <= 0 || GetFocus() != Window()) return false;
+    if (height <= 0 || GetFocus() != Handle()) return false;
     for (int i = 0; i < FColorRules.Count(); ++i) {
         const TColorRule* rule = FColorRules.Items(i);
         if (rule->Enabled() && rule->KeyDrawingType() == dtEventDraw) return false;
@@ -280,7 +280,7 @@ bool TColorMemo::CaretLinesWaitForPaint() const {
         CreateRectRgn(format.left, static_cast<int>(top), format.right, caret.y + height));
     const TRegionHandle pending(CreateRectRgn(0, 0, 0, 0));
     if (!lines.Get() || !pending.Get()) return false;
-    if (GetUpdateRgn(Window(), pending.Get(), FALSE) <= NULLREGION) return false;
+    if (GetUpdateRgn(Handle(), pending.Get(), FALSE) <= NULLREGION) return false;
     return CombineRgn(lines.Get(), lines.Get(), pending.Get(), RGN_DIFF) == NULLREGION;
 }
 
@@ -321,7 +321,7 @@ void TColorMemo::HotSpotClick(int X, int Y) {
 void TColorMemo::EditGetTextRange(int Start, int Length, wchar_t* Buffer) const {
     if (Length <= 0 || Start < 0) return;
     if (FLayout.CopyText(Start, Length, Buffer)) return;
-    const TEditText edit(Window(), TextAccess());
+    const TEditText edit(Handle(), TextAccess());
     const std::wstring_view text = edit.Text();
     const std::size_t from = std::min(static_cast<std::size_t>(Start), text.size());
     const std::size_t copied = text.copy(Buffer, static_cast<std::size_t>(Length), from);
@@ -375,7 +375,7 @@ int TColorMemo::EditTextEnd() const {
 
 bool TColorMemo::LastLineEmpty() const {
     if (auto known = FLayout.LastLineEmpty()) return *known;
-    const TEditText edit(Window(), TextAccess());
+    const TEditText edit(Handle(), TextAccess());
     const std::wstring_view text = edit.Text();
     return text.empty() || text.ends_with(L"\r\n");
 }
@@ -390,7 +390,7 @@ int TColorMemo::EditSelLength() const {
 
 TRect TColorMemo::EditClientRect() const {
     RECT r{};
-    GetClientRect(Window(), &r);
+    GetClientRect(Handle(), &r);
     return TRect{r.left, r.top, r.right, r.bottom};
 }
 
