@@ -13,6 +13,7 @@
 #include "app/browser_window.h"
 #include "app/main_window.h"
 #include "platform/win/os_error.h"
+#include "editor_windows.h"
 #include "win_test_support.h"
 
 namespace {
@@ -28,25 +29,8 @@ void WriteBytes(const std::wstring& Name, const std::string& Bytes) {
 
 class BrowserWindow : public testing::Test {
   protected:
-    void SetUp() override {
-        CurrentFileName.clear();
-        CurrentEncoding = kNewDocumentEncoding;
-        SaveResult.clear();
-        main = std::make_unique<TForm1>(Application);
-        Form1 = main.get();
-        main->DoCreate();
-        browser = std::make_unique<TForm2>(Application);
-        Form2 = browser.get();
-        browser->DoCreate();
-        browser->Show();
-        main->Show();
-    }
-    void TearDown() override {
-        browser.reset();
-        main.reset();
-        Form1 = nullptr;
-        Form2 = nullptr;
-    }
+    void SetUp() override { MakeEditorWindows(main, browser); }
+    void TearDown() override { FreeEditorWindows(main, browser); }
 
     std::wstring In(const std::wstring& Name) const { return folder.In(Name); }
     TColorMemo& Memo() { return *main->ColorMemo1; }
@@ -71,25 +55,7 @@ class BrowserWindow : public testing::Test {
             s += b->Enabled() ? '1' : '0';
         return s;
     }
-    // The mouse messages of a double click on a listed name, as the list box gets them; an
-    // error of the opening reaches the application's error box.
-    void DoubleClick(const std::wstring& Name) {
-        List().UpdateFileList();
-        const int index = [&] {
-            for (int i = 0; i < List().Count(); ++i)
-                if (List().Item(i) == Name) return i;
-            return -1;
-        }();
-        ASSERT_GE(index, 0) << "not listed";
-        RECT item{};
-        SendMessageW(List().Handle(), LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
-        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-        HWND window = List().Handle();
-        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageW(window, WM_LBUTTONUP, 0, at);
-        SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-        SendMessageW(window, WM_LBUTTONUP, 0, at);
-    }
+    void DoubleClick(const std::wstring& Name) { DoubleClickListed(List(), Name); }
     // The main window's document as it stands.
     struct TDocument {
         std::wstring Text;

@@ -12,6 +12,7 @@
 
 #include "app/browser_window.h"
 #include "app/main_window.h"
+#include "editor_windows.h"
 #include "win_corpus.h"
 #include "win_test_support.h"
 
@@ -48,46 +49,15 @@ std::wstring LargePage() {
 class StagedOpen : public testing::Test {
   protected:
     void SetUp() override {
-        CurrentFileName.clear();
-        CurrentEncoding = kNewDocumentEncoding;
-        SaveResult.clear();
-        main = std::make_unique<TForm1>(Application);
-        Form1 = main.get();
-        main->DoCreate();
-        browser = std::make_unique<TForm2>(Application);
-        Form2 = browser.get();
-        browser->DoCreate();
-        browser->Show();
-        main->Show();
+        MakeEditorWindows(main, browser);
         std::ofstream(In(L"large.html").c_str(), std::ios::binary) << Utf8(page);
     }
-    void TearDown() override {
-        browser.reset();
-        main.reset();
-        Form1 = nullptr;
-        Form2 = nullptr;
-    }
+    void TearDown() override { FreeEditorWindows(main, browser); }
 
     std::wstring In(const std::wstring& Name) const { return folder.In(Name); }
     TColorMemo& Memo() { return *main->ColorMemo1; }
 
-    void Open(const std::wstring& Name) {
-        TRzFileListBox& list = *browser->RzFileListBox1;
-        list.UpdateFileList();
-        for (int i = 0; i < list.Count(); ++i) {
-            if (list.Item(i) != Name) continue;
-            RECT item{};
-            SendMessageW(list.Handle(), LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
-            const LPARAM at =
-                MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-            SendMessageW(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-            SendMessageW(list.Handle(), WM_LBUTTONUP, 0, at);
-            SendMessageW(list.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-            SendMessageW(list.Handle(), WM_LBUTTONUP, 0, at);
-            return;
-        }
-        ADD_FAILURE() << "not listed";
-    }
+    void Open(const std::wstring& Name) { DoubleClickListed(*browser->RzFileListBox1, Name); }
     // Lets the fill go on as the message loop runs it, until it is over.
     void WaitForTheFill() {
         const ULONGLONG until = GetTickCount64() + 300'000;
