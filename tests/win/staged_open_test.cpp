@@ -31,14 +31,15 @@ std::string Utf8(const std::wstring& Text) {
     return bytes;
 }
 
-// About 1.3 MB of a real page (the corpus's, repeated), or of tagged lines with tabs and
-// non-ASCII text made here without the corpus; its lines broken by CR LF.
+// About 1.3 MB of a real page (the corpus's, repeated), or of lines tagged with the default
+// keywords, with tabs and non-ASCII text, made here without the corpus; its lines broken
+// by CR LF.
 std::wstring LargePage() {
     std::wstring page = CorpusAvailable() ? CorpusText("leaflet_reference-0.7.7_crlf.html") : L"";
     if (page.empty()) {
         for (int n = 0; page.size() < 200'000; ++n)
-            page += L"<tr>\t<td>caf\u00E9 \u2116" + std::to_wstring(n) +
-                    L"</td>\t<td class=\"x\">the quick brown fox</td></tr>\r\n";
+            page += L"<P>\t<A HREF=\"#x\">caf\u00E9 \u2116" + std::to_wstring(n) +
+                    L"</A>\tthe quick brown fox</P><BR>\r\n";
     }
     std::wstring text;
     while (text.size() < 1'300'000)
