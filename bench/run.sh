@@ -18,7 +18,7 @@ cmake --build "$root/build/bench" -j "$jobs" --target pass_bench scan_bench >/de
 cmake -S "$root" -B "$root/build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCH=ON >/dev/null
 cmake --build "$root/build/windows" -j "$jobs" --target keystroke_bench skin_bench startup_bench \
-  plain_window bare_windows file_list_bench save_bench open_bench >/dev/null
+  plain_window bare_windows file_list_bench save_bench open_bench memory_bench >/dev/null
 
 corpus=${VELMORA_CORPUS:-$root/../shared/corpus}
 page_file=$corpus/leaflet_reference-0.7.7_crlf.html
@@ -59,6 +59,8 @@ echo "Saving a 10 MB document from the editor under Wine..."
 run save "$root/tests/win/wine-run.sh" "$root/build/windows/save_bench.exe"
 echo "Opening a 10 MB document from the browser window under Wine (each side takes seconds)..."
 run open "$root/tests/win/wine-run.sh" "$root/build/windows/open_bench.exe"
+echo "The memory that holding a 10 MB document takes, the editor and a bare EDIT, under Wine..."
+run memory "$root/tests/win/wine-run.sh" "$root/build/windows/memory_bench.exe"
 echo "Listing a folder of 10,000 files under Wine (making them takes a while)..."
 run files "$root/tests/win/wine-run.sh" "$root/build/windows/file_list_bench.exe"
 
@@ -68,9 +70,10 @@ for name in pass_ratio_10MB_vs_10KB full_pass_ratio_10MB_vs_10KB wine_pass_ratio
   keystroke_vs_bare_edit_10KB scan_300kw_vs_literal scan_300kw_vs_13kw full_pass_300kw_vs_13kw \
   full_pass_13kw_us full_pass_300kw_us skin_regions_vs_pixel_reads startup_vs_plain_window \
   file_list_10000_vs_find_files file_list_10000_ms save_10MB_vs_write \
-  open_10MB_vs_settext; do
+  first_screen_10MB_vs_settext open_10MB_vs_settext peak_memory_10MB_vs_bare_edit \
+  memory_10MB_vs_bare_edit; do
   line=$(grep -h "^$name:" "$out/pass" "$out/scan" "$out/keys" "$out/skins" "$out/startup" \
-    "$out/files" "$out/save" "$out/open" 2>/dev/null | tail -1 || true)
+    "$out/files" "$out/save" "$out/open" "$out/memory" 2>/dev/null | tail -1 || true)
   if [ -z "$line" ]; then
     line="$name: missing"
     failed=1
