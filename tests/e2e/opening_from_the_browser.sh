@@ -122,34 +122,6 @@ choose_file_type() {
   xdotool mousemove --window "$drop" 60 $((1 + 13 * $1 + 6)) click 1
 }
 
-# Counts the memo's pixels of each key colour: blue, green, purple and red. The text is
-# drawn smoothed, so a pixel counts for a colour when it is that colour blended with the
-# white background (half of the way to white at most), each channel within 8.
-memo_colours() {
-  import -window "$main" -crop "540x280+$((memo_x + 2))+$((memo_y + 2))" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' |
-    awk 'function near(a, b) { return a - b <= 8 && b - a <= 8 }
-      function blend(cr, cg, cb, t) {
-        return near($1, cr + t * (255 - cr)) && near($2, cg + t * (255 - cg)) &&
-          near($3, cb + t * (255 - cb))
-      }
-      # The share of white is read from a channel that is 0 in the colour.
-      function of(cr, cg, cb,   t) {
-        t = (cr == 0 ? $1 : (cg == 0 ? $2 : $3)) / 255
-        return t <= 0.5 && blend(cr, cg, cb, t)
-      }
-      of(0, 0, 255) { b++ } of(0, 128, 0) { g++ } of(128, 0, 128) { p++ } of(255, 0, 0) { r++ }
-      END { printf "blue=%d green=%d purple=%d red=%d\n", b, g, p, r }'
-}
-
-has_colours() {  # the names of the colours that must show
-  local counts colour
-  counts=$(memo_colours)
-  for colour in "$@"; do
-    [ "$(sed -n "s/.*$colour=\([0-9]*\).*/\1/p" <<<"$counts")" -gt 10 ] || return 1
-  done
-}
-
 # The file a save must write: the original's text with $2 before it, each line ending in
 # CR LF (a CR LF, a lone LF or a lone CR ends a line; the last line gets one), in the
 # original's encoding and with its mark.

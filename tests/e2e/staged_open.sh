@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# On a desktop with a window manager: a 10 MB page opened from the browser window shows
+# its first screen with its keywords in their colours while the toolbar reads how far the
+# rest is, long before the whole text is in; once it is, typing and F2 save the whole page.
+set -euo pipefail
+root=$1
+exe=$2
+. "$root/tests/e2e/lib.sh"
+
+if [ -z "${VELMORA_E2E_OWN_DISPLAY:-}" ]; then
+  exec env VELMORA_E2E_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+scratch=$(mktemp -d)
+wm=""
+trap 'stop_program; [ -z "$wm" ] || kill "$wm" 2>/dev/null || true; rm -rf "$work" "$scratch"' EXIT
+
+openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+wm=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+within 15 wm_running || fail "openbox did not take the display: $(cat "$scratch/openbox.log")"
+
+shot() {
+  [ -z "${VELMORA_E2E_SHOTS:-}" ] || import -window root "$VELMORA_E2E_SHOTS/staged_open_$1.png"
+}
+
+# The page: the corpus's W3C page (English and Japanese, LF line ends) repeated to 10 MB,
+# or lines with the default keywords made here without the corpus.
+corpus=${VELMORA_CORPUS:-$root/../shared/corpus}
+if [ -f "$corpus/jlreq_index.html" ]; then
+  python3 -c "
+import sys
+page = open(sys.argv[1], 'rb').read()
+open(sys.argv[2], 'wb').write(page * (10_000_000 // len(page) + 1))" \
+    "$corpus/jlreq_index.html" "$work/large.html"
+else
+  python3 -c "
+import sys
+line = '<HTML><BODY><P>line %d of a large page <A HREF=\"#x\">link</A></P><BR></BODY></HTML>\r\n'
+open(sys.argv[1], 'w', newline='').write(''.join(line % n for n in range(130_000)))" \
+    "$work/large.html"
+fi
+# What a save must write: the typed text at the end, every line ending in CR LF.
+typed=saved_whole
+python3 -c "
+import re, sys
+text = open(sys.argv[1], 'rb').read().decode('utf-8') + sys.argv[2]
+lines = re.split('\r\n|\r|\n', text)
+open(sys.argv[3], 'wb').write(''.join(l + '\r\n' for l in lines).encode('utf-8'))" \
+  "$work/large.html" "$typed" "$scratch/expected"
+
+cd "$work"
+wine "$exe" >"$scratch/editor.log" 2>&1 &
+find_main_window 120 || { cat "$scratch/editor.log"; fail "no editor window"; }
+memo_x=$((frame_x + 17 + 8))
+memo_y=$((frame_y + 110 + 56))
+# The toolbar's progress text, on Panel2 at (8, 8) of Panel1 at (17, 110): at (208, 12)
+# on it, 240 x 17.
+progress_x=$((frame_x + 17 + 8 + 208))
+progress_y=$((frame_y + 110 + 8 + 12))
+
+# The dark pixels of the progress text: some while it shows, none once it has gone.
+progress_pixels() {
+  import -window "$main" -crop "240x17+$progress_x+$progress_y" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' |
+    awk '$1 + $2 + $3 < 300 { n++ } END { print n + 0 }'
+}
+progress_shows() { [ "$(progress_pixels)" -gt 20 ]; }
+progress_gone() { [ "$(progress_pixels)" -eq 0 ]; }
+
+xdotool key F4
+browser=""
+for id in $(wait_for_windows "Velmora HTML - V1.1" 20); do
+  read -r w h < <(window_size "$id")
+  [ "$h" -ge 400 ] && [ "$h" -lt 480 ] && browser=$id
+done
+[ -n "$browser" ] || { describe_windows; fail "no browser window"; }
+read -r w h < <(window_size "$browser")
+bx=$(((w - 632) / 2))
+by=$((h - 407 - bx))
+# The list at (337, 100) in the browser's client area; large.html is its only page.
+xdotool mousemove --window "$browser" $((bx + 337 + 40)) $((by + 100 + 2 + 9))
+sleep 0.3
+opened=$SECONDS
+xdotool click --repeat 2 --delay 100 1
+
+within 10 has_colours green || { shot first; fail "no first screen with its keywords: $(memo_colours)"; }
+within 10 progress_shows || { shot first; fail "the toolbar does not show the progress"; }
+first=$((SECONDS - opened))
+shot first
+echo "first screen coloured and the progress shown after ${first} s: $(memo_colours)"
+
+within 300 progress_gone || { shot end; fail "the progress still shows after 300 s"; }
+filled=$((SECONDS - opened))
+[ "$filled" -gt "$first" ] || fail "the page was in at once (${filled} s): it did not fill in stages"
+echo "the whole page was in after ${filled} s"
+shot end
+
+xdotool key ctrl+End
+xdotool type --delay 40 "$typed"
+xdotool key F2
+within 30 cmp -s "$work/large.html" "$scratch/expected" ||
+  fail "F2 did not write the whole page with the typed text: $(stat -c %s "$work/large.html") bytes, $(stat -c %s "$scratch/expected") expected"
+echo "typed and saved: the whole page with CR LF line ends"
+echo "PASS"
