@@ -2,7 +2,9 @@
 // with none of the editor's code. Three borderless windows of the skins' sizes, each cut to
 // a rounded region and painted with its skin, holding the standard controls the editor's
 // windows hold: a multi-line edit with both scroll bars, a tree view of the drives, a list
-// box, an editable combo box with five items. Ends once all three are painted.
+// box, an editable combo box with five items. They come up as the editor's do: the main
+// window in front and active with its edit focused, the other two behind it, never
+// activated. Ends once all three are painted.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -85,8 +87,9 @@ int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int) {
         SetWindowLongPtrW(windows[i], GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&bare));
         SetWindowRgn(windows[i], CreateRoundRectRgn(0, 0, bare.Width, bare.Height, 40, 40), FALSE);
     }
-    Child(L"EDIT", ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_HSCROLL | WS_VSCROLL, 25,
-          166, 577, 301, windows[0]);
+    HWND edit =
+        Child(L"EDIT", ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_HSCROLL | WS_VSCROLL, 25,
+              166, 577, 301, windows[0]);
     HWND tree = Child(WC_TREEVIEWW, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, 33, 100, 281,
                       185, windows[1]);
     AddDrives(tree);
@@ -97,8 +100,11 @@ int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int) {
           L"Java Script Files (*.js)", L"All Files (*.*)"}) {
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     }
-    for (HWND window : windows)
-        ShowWindow(window, SW_SHOWNORMAL);
+    ShowWindow(windows[0], SW_SHOWNORMAL);
+    SetFocus(edit);
+    for (HWND window : {windows[1], windows[2]})
+        SetWindowPos(window, windows[0], 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     bench::RunUntilPainted(3);
     ExitProcess(0);
 }

@@ -52,7 +52,8 @@ run pass "$root/build/bench/bench/pass_bench" "$page"
 run scan "$root/build/bench/bench/scan_bench" "$page"
 echo "Typing under Wine into 10 KB and 10 MB (each control takes a while to load 10 MB)..."
 run keys "$root/tests/win/wine-run.sh" "$root/build/windows/keystroke_bench.exe" "$wine_page"
-echo "Making the three skins' regions, and starting the editor and a plain window, under Wine..."
+echo "Making the three skins' regions, and starting the editor, its windows made of bare controls and"
+echo "a plain window, under Wine..."
 run skins "$root/tests/win/wine-run.sh" "$root/build/windows/skin_bench.exe"
 run startup "$root/tests/win/wine-run.sh" "$root/build/windows/startup_bench.exe"
 echo "Saving a 10 MB document from the editor under Wine..."
@@ -69,8 +70,8 @@ for name in pass_ratio_10MB_vs_10KB full_pass_ratio_10MB_vs_10KB wine_pass_ratio
   wine_full_pass_ratio_10MB_vs_10KB keystroke_overhead_10MB keystroke_vs_bare_edit_10MB \
   keystroke_vs_bare_edit_10KB scan_300kw_vs_literal scan_300kw_vs_13kw full_pass_300kw_vs_13kw \
   full_pass_13kw_us full_pass_300kw_us skin_regions_vs_pixel_reads skin_regions_vs_one_dib_read \
-  startup_vs_plain_window \
-  file_list_10000_vs_find_files file_list_10000_ms save_10MB_vs_write \
+  startup_vs_bare_windows \
+  startup_vs_plain_window file_list_10000_vs_find_files file_list_10000_ms save_10MB_vs_write \
   first_screen_10MB_vs_settext open_10MB_vs_settext peak_memory_10MB_vs_bare_edit \
   memory_10MB_vs_bare_edit; do
   line=$(grep -h "^$name:" "$out/pass" "$out/scan" "$out/keys" "$out/skins" "$out/startup" \

@@ -1,11 +1,11 @@
 // Under Wine: from a process's start to its windows shown and painted. The editor's start
-// (its three windows made as the program makes them, skins and all, and shown) is held
-// against the least a Windows program does to show one plain window (plain_window.exe).
-// For scale, the same is measured of the editor's three windows made from the platform's
-// own controls alone (bare_windows.exe): no program with these windows starts sooner.
-// Each round starts all three, in turns, as new processes and times each from
-// CreateProcess to its end, which comes as soon as its windows are painted; the medians
-// are compared.
+// (its three windows made as the program makes them, skins and all, and shown as its start
+// shows them: the main window in front, active, with the memo focused) is held against the
+// same three windows made from the platform's own controls alone (bare_windows.exe): no
+// program with these windows starts sooner. For scale, both are also held against the
+// least a Windows program does to show one plain window (plain_window.exe). Each round
+// starts all three, in turns, as new processes and times each from CreateProcess to its
+// end, which comes as soon as its windows are painted; the medians are compared.
 //
 // Usage: startup_bench.exe [rounds]. Started with "editor", it is the editor's side.
 #include <windows.h>
@@ -33,8 +33,10 @@ int ShowTheEditor() {
     TApplication application;
     return Application->Execute([] {
         CreateEditorWindows();
-        Form1->Show();
+        // The about window comes up behind the main window, as the browser window does,
+        // for the third of the windows; the main window is shown as the loop shows it.
         Form3->Show();
+        Form1->Show();
         bench::RunUntilPainted(3);
         // Where the clock stops: the windows are painted.
         ExitProcess(0);
@@ -109,5 +111,6 @@ int wmain(int argc, wchar_t** argv) {
         rounds, e, w, b);
     std::printf("The three windows of bare controls over the plain window: %.2f\n", w / b);
     std::printf("startup_vs_plain_window: %.2f\n", e / b);
+    std::printf("startup_vs_bare_windows: %.2f\n", e / w);
     return 0;
 }

@@ -168,12 +168,30 @@ void TForm::CenterOnScreen() {
     SetBounds((screenW - FWidth) / 2, (screenH - FHeight) / 2, FWidth, FHeight);
 }
 
+// A form shown before the application's main form is up comes up without being activated,
+// and the main form then comes up in front of it and active: no form is activated and left
+// again on the way (under Wine each activation moves the X focus and the focus of the
+// form's controls). It still comes up at once, before the main form, as a window manager
+// gives the focus and the front to the window that came up last. A form shown once the
+// main form is up comes to the front, active.
 void TForm::Show() {
     if (!FShownOnce && FPosition == poScreenCenter) CenterOnScreen();
     FShownOnce = true;
+    const TForm* const mainForm = Application ? Application->MainForm() : nullptr;
+    const bool wasShown = HandleAllocated() && IsWindowVisible(Handle());
+    if (mainForm && mainForm != this && !mainForm->Visible()) {
+        HWND window = HandleNeeded();
+        TControl::SetVisible(true);
+        if (!wasShown) {
+            SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        }
+        return;
+    }
     SetVisible(true);
     HWND window = HandleNeeded();
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Showing a hidden window has put it on top already.
+    if (wasShown) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(window);
 }
 
