@@ -7,6 +7,7 @@
 #include "controls/colmemo/win/edit_text.h"
 #include "documents/text_search.h"
 #include "platform/win/user_dialogs.h"
+#include "platform/win/wait_cursor.h"
 
 namespace {
 
@@ -33,7 +34,12 @@ void TForm1::ShowFindDialog() {
 }
 
 // Down goes on from the selection's end, up from its start, as a found match is selected.
+// A document still filling is searched whole: the rest goes in first.
 void TForm1::FindDialog1Find(TObject*) {
+    if (ColorMemo1->Filling()) {
+        const TWaitCursor waiting;
+        ColorMemo1->FinishFilling();
+    }
     std::wstring what = FindDialog1->FindText();
     const TFindOptions options = FindDialog1->Options();
     const bool down = options & frDown;

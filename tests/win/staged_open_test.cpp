@@ -44,7 +44,7 @@ std::wstring LargePage() {
     std::wstring text;
     while (text.size() < 1'300'000)
         text += page;
-    return text;
+    return text + L"<P>the page ends here</P>\r\n";
 }
 
 class StagedOpen : public testing::Test {
@@ -178,6 +178,19 @@ TEST_F(StagedOpen, NewOrClosingWhileItFillsAsksNothingAndEndsTheFill) {
     PumpMessages();
     EXPECT_TRUE(dialogs.Confirmations.empty());
     EXPECT_TRUE(dialogs.ErrorBoxes.empty());
+}
+
+// Find looks through the whole page: the rest goes in first.
+TEST_F(StagedOpen, FindWhileItFillsSearchesTheWholeDocument) {
+    Open(L"large.html");
+    ASSERT_TRUE(Memo().Filling());
+    main->FindDialog1->SetFindText(L"the page ends here");
+    main->FindDialog1->SetOptions(frDown);
+    main->FindDialog1Find(nullptr);
+    EXPECT_FALSE(Memo().Filling());
+    EXPECT_TRUE(dialogs.Informations.empty());
+    EXPECT_EQ(Memo().SelStart(), static_cast<int>(page.rfind(L"the page ends here")));
+    EXPECT_EQ(Memo().Text(), page);
 }
 
 // A file that cannot be opened leaves the document filling as it was.
