@@ -32,4 +32,7 @@ fi
 # prefix without Wine's Gecko.
 registered=$("$root/scripts/wine-html-browser.sh")
 [ -z "$registered" ] || say "$registered."
+# Japanese and Chinese text shows in the font install-deps.sh brings, not as boxes.
+registered=$("$root/scripts/wine-cjk-fonts.sh")
+[ -z "$registered" ] || say "$registered."
 exec wine "$build/velmora.exe"

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   cmake make g++ g++-mingw-w64-i686 googletest libgtest-dev libbenchmark-dev
-  wine wine32 fonts-wine xvfb xauth xdotool openbox imagemagick x11-utils python3
+  wine wine32 fonts-wine fonts-wqy-microhei xvfb xauth xdotool openbox imagemagick x11-utils
+  python3
 )
 
 missing=()
