@@ -1,10 +1,15 @@
-// The plain way to find a rule's keywords, at its strongest: one upper-cased byte copy
-// of the span, then one strstr sweep over it per keyword in list order, writing the keys
-// as the scanner does (the same keys in the same order). Keywords are ASCII; a character
-// beyond it becomes a byte that no keyword holds.
+// The plain ways to find a rule's keywords, at their strongest: one upper-cased copy of the
+// span, then one sweep over it per keyword in list order, writing the keys as the scanner
+// does (the same keys in the same order).
+// - TByteSweeps copies the span into bytes and sweeps with strstr. Keywords are ASCII; a
+//   character beyond it becomes a byte that no keyword holds.
+// - TWideSweeps keeps the span's own characters and sweeps with wcsstr (on this machine
+//   faster than std::wstring_view::find, which calls wmemchr for every occurrence of the
+//   key's first character). A #0 in the span becomes U+FFFF, which no keyword may hold.
 #pragma once
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -15,16 +20,17 @@
 
 namespace bench {
 
-class TByteSweeps {
+template <class TChar>
+class TPlainSweeps {
   public:
-    // The rule's compiled keywords as bytes; false when one is not ASCII.
+    // The rule's compiled keywords in this character type; false when one does not fit.
     bool Compile(const TColorRule& Rule) {
         FKeys.clear();
         for (const TCompiledKeyword& keyword : TColorRuleProbe::KeyTable(Rule)) {
-            std::string key;
+            TString key;
             for (const wchar_t c : keyword.Key) {
-                if (c <= 0 || c >= 128) return false;
-                key += static_cast<char>(c);
+                if (!Fits(c)) return false;
+                key += static_cast<TChar>(c);
             }
             FKeys.push_back(TKey{std::move(key), keyword.Color});
         }
@@ -37,23 +43,22 @@ class TByteSweeps {
         FText.resize(static_cast<std::size_t>(SpanLength) + 1);
         const bool upper = !Rule.KeyCase();
         for (int i = 0; i < SpanLength; ++i) {
-            const wchar_t c = Span[i];
-            char b = c > 0 && c < 128 ? static_cast<char>(c) : '\x80';
-            if (upper && b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
-            FText[i] = b;
+            TChar c = Fits(Span[i]) ? static_cast<TChar>(Span[i]) : kNoKeyChar;
+            if (upper && c >= 'a' && c <= 'z') c = static_cast<TChar>(c - 32);
+            FText[i] = c;
         }
-        FText[SpanLength] = '\0';
-        const char* text = FText.data();
+        FText[SpanLength] = 0;
+        const TChar* text = FText.data();
         const bool partWord = Rule.PartWord();
         const std::uint8_t zOrder = Rule.ZOrder();
         TColorMemoCore* memo = TColorRuleProbe::Memo(Rule);
         for (const TKey& key : FKeys) {
             const std::size_t length = key.Text.size();
             if (length == 0) continue;
-            for (const char* found = std::strstr(text, key.Text.c_str()); found != nullptr;
-                 found = std::strstr(found + length, key.Text.c_str())) {
+            for (const TChar* found = Find(text, key.Text); found != nullptr;
+                 found = Find(found + length, key.Text)) {
                 if (!partWord &&
-                    (IsLetter(found == text ? '\0' : found[-1]) || IsLetter(found[length])))
+                    (IsLetter(found == text ? 0 : found[-1]) || IsLetter(found[length])))
                     continue;
                 const int beg = SpanStart + static_cast<int>(found - text);
                 TKeyDescr& slot = List.TakeSlot(Index);
@@ -66,14 +71,28 @@ class TByteSweeps {
     }
 
   private:
+    using TString = std::basic_string<TChar>;
     struct TKey {
-        std::string Text;
+        TString Text;
         TColor Color;
     };
-    static bool IsLetter(char C) { return (C >= 64 && C <= 90) || (C >= 97 && C <= 122); }
+    static constexpr TChar kNoKeyChar = sizeof(TChar) == 1 ? TChar(0x80) : TChar(0xFFFF);
+    static bool Fits(wchar_t C) {
+        return sizeof(TChar) == 1 ? C > 0 && C < 128 : C != 0 && C != kNoKeyChar;
+    }
+    static bool IsLetter(TChar C) { return (C >= 64 && C <= 90) || (C >= 97 && C <= 122); }
+    static const char* Find(const char* From, const std::string& Key) {
+        return std::strstr(From, Key.c_str());
+    }
+    static const wchar_t* Find(const wchar_t* From, const std::wstring& Key) {
+        return std::wcsstr(From, Key.c_str());
+    }
 
     std::vector<TKey> FKeys;
-    std::vector<char> FText;
+    std::vector<TChar> FText;
 };
+
+using TByteSweeps = TPlainSweeps<char>;
+using TWideSweeps = TPlainSweeps<wchar_t>;
 
 }  // namespace bench

@@ -68,7 +68,8 @@ run files "$root/tests/win/wine-run.sh" "$root/build/windows/file_list_bench.exe
 echo
 for name in pass_ratio_10MB_vs_10KB full_pass_ratio_10MB_vs_10KB wine_pass_ratio_10MB_vs_10KB \
   wine_full_pass_ratio_10MB_vs_10KB keystroke_overhead_10MB keystroke_vs_bare_edit_10MB \
-  keystroke_vs_bare_edit_10KB scan_300kw_vs_literal scan_300kw_vs_13kw full_pass_300kw_vs_13kw \
+  keystroke_vs_bare_edit_10KB scan_300kw_vs_literal scan_13kw_vs_strstr \
+  scan_300kw_vs_13kw full_pass_300kw_vs_13kw \
   full_pass_13kw_us full_pass_300kw_us skin_regions_vs_pixel_reads skin_regions_vs_one_dib_read \
   startup_vs_bare_windows \
   startup_vs_plain_window file_list_10000_vs_find_files file_list_10000_ms save_10MB_vs_write \

@@ -1,14 +1,17 @@
 // The keyword scan of a visible span, 4 KiB of the page from a line start in its
 // middle: the one-pass scanner with 300 keywords against the plain way with the same
-// keywords (an upper-cased byte copy and one strstr sweep per keyword), and against the
-// same scanner with the 13 default keywords. Each measurement is the scan alone, keys
-// written into the key list: the resolution into runs that follows is the same work
+// keywords (an upper-cased byte copy and one strstr sweep per keyword), the scanner with
+// the 13 default keywords against the faster of two plain ways with them (that one, and
+// an upper-cased copy of the span's own wide characters with one wcsstr sweep per
+// keyword), and the scanner with 300 keywords against itself with 13. Each measurement is the scan
+// alone, keys written into the key list: the resolution into runs that follows is the same work
 // whoever found the keys, and added to both sides it would pull every ratio towards 1.
 // It is timed on its own for scale.
 //
 // Usage: scan_bench [benchmark flags] [page file | generated]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,7 +52,7 @@ class TScanCase {
         for (const std::wstring& entry : bench::KeywordEntries(Keywords))
             lines.Add(entry);
         FRule.SetKeywords(lines);
-        FCompiled = FSweeps.Compile(FRule);
+        FCompiled = FSweeps.Compile(FRule) && FWideSweeps.Compile(FRule);
     }
 
     std::size_t KeywordCount() const { return TColorRuleProbe::KeyTable(FRule).size(); }
@@ -59,15 +62,22 @@ class TScanCase {
         FList.EmptyAll();
         return FRule.ScanKeys(0, Span.Text.c_str(), Span.Start, kSpanLength, FList);
     }
+    enum class TWay { Scanner, ByteSweeps, WideSweeps };
     int Sweep(const TSpan& Span) {
         FList.EmptyAll();
         return FSweeps.ScanKeys(FRule, 0, Span.Text.c_str(), Span.Start, kSpanLength, FList);
     }
+    int WideSweep(const TSpan& Span) {
+        FList.EmptyAll();
+        return FWideSweeps.ScanKeys(FRule, 0, Span.Text.c_str(), Span.Start, kSpanLength, FList);
+    }
     void Resolve(const TSpan& Span) {
         ResolveKeys(FList, Span.Start, Span.Start + kSpanLength - 1, FMap);
     }
-    std::vector<TKeyDescr> KeysOf(bool Sweeping, const TSpan& Span) {
-        const int keys = Sweeping ? Sweep(Span) : Scan(Span);
+    std::vector<TKeyDescr> KeysOf(TWay Way, const TSpan& Span) {
+        const int keys = Way == TWay::Scanner      ? Scan(Span)
+                         : Way == TWay::ByteSweeps ? Sweep(Span)
+                                                   : WideSweep(Span);
         std::vector<TKeyDescr> result;
         for (int i = 0; i < keys; ++i)
             result.push_back(FList[i]);
@@ -84,6 +94,7 @@ class TScanCase {
     TKeyDescrList FKept{100};
     std::vector<TCharColor> FMap;
     bench::TByteSweeps FSweeps;
+    bench::TWideSweeps FWideSweeps;
     bool FCompiled = false;
 };
 
@@ -128,11 +139,13 @@ int main(int argc, char** argv) {
                      defaults.KeywordCount());
         return 1;
     }
-    const std::vector<TKeyDescr> scanned = many.KeysOf(false, span);
-    const std::vector<TKeyDescr> scanned13 = defaults.KeysOf(false, span);
-    if (!SameKeys(scanned, many.KeysOf(true, span)) ||
-        !SameKeys(scanned13, defaults.KeysOf(true, span))) {
-        std::fprintf(stderr, "the scanner and the strstr sweeps found different keys\n");
+    using TWay = TScanCase::TWay;
+    const std::vector<TKeyDescr> scanned = many.KeysOf(TWay::Scanner, span);
+    const std::vector<TKeyDescr> scanned13 = defaults.KeysOf(TWay::Scanner, span);
+    if (!SameKeys(scanned, many.KeysOf(TWay::ByteSweeps, span)) ||
+        !SameKeys(scanned13, defaults.KeysOf(TWay::ByteSweeps, span)) ||
+        !SameKeys(scanned13, defaults.KeysOf(TWay::WideSweeps, span))) {
+        std::fprintf(stderr, "the scanner and the plain sweeps found different keys\n");
         return 1;
     }
     many.Scan(span);
@@ -146,6 +159,7 @@ int main(int argc, char** argv) {
     Register("strstr_300_keywords", [&] { benchmark::DoNotOptimize(many.Sweep(span)); });
     Register("scan_13_keywords", [&] { benchmark::DoNotOptimize(defaults.Scan(span)); });
     Register("strstr_13_keywords", [&] { benchmark::DoNotOptimize(defaults.Sweep(span)); });
+    Register("wcsstr_13_keywords", [&] { benchmark::DoNotOptimize(defaults.WideSweep(span)); });
     Register("resolve_300_keywords_keys", [&] {
         many.RestoreKeys();
         many.Resolve(span);
@@ -159,16 +173,26 @@ int main(int argc, char** argv) {
     const double strstr300 = reporter.Median("strstr_300_keywords");
     const double scan13 = reporter.Median("scan_13_keywords");
     const double strstr13 = reporter.Median("strstr_13_keywords");
+    const double wcsstr13 = reporter.Median("wcsstr_13_keywords");
     const double resolve300 = reporter.Median("resolve_300_keywords_keys");
-    if (scan300 <= 0 || strstr300 <= 0 || scan13 <= 0) {
+    if (scan300 <= 0 || strstr300 <= 0 || scan13 <= 0 || wcsstr13 <= 0) {
         std::fprintf(stderr, "a benchmark did not run\n");
         return 1;
     }
     std::printf(
         "scan_300kw_us: %.2f\nstrstr_300kw_us: %.2f\nscan_13kw_us: %.2f\n"
-        "strstr_13kw_us: %.2f\nresolve_300kw_keys_us: %.2f\n",
-        scan300, strstr300, scan13, strstr13, resolve300);
+        "strstr_13kw_us: %.2f\nwcsstr_13kw_us: %.2f\nresolve_300kw_keys_us: %.2f\n",
+        scan300, strstr300, scan13, strstr13, wcsstr13, resolve300);
+    const bool bytesFaster = strstr13 <= wcsstr13;
+    std::printf(
+        "Ratios: scan_300kw_vs_literal is the scan with 300 keywords over 300 plain strstr "
+        "sweeps of an upper-cased byte copy; scan_13kw_vs_strstr the scan with the 13 default "
+        "keywords over the faster plain way with them, here 13 %s; scan_300kw_vs_13kw the scan "
+        "with 300 keywords over the scan with 13\n",
+        bytesFaster ? "strstr sweeps of an upper-cased byte copy"
+                    : "wcsstr sweeps of an upper-cased copy of the wide characters");
     std::printf("scan_300kw_vs_literal: %.3f\n", scan300 / strstr300);
+    std::printf("scan_13kw_vs_strstr: %.3f\n", scan13 / std::min(strstr13, wcsstr13));
     std::printf("scan_300kw_vs_13kw: %.3f\n", scan300 / scan13);
     return 0;
 }
