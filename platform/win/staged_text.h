@@ -45,5 +45,7 @@ class TStagedText {
 
     std::wstring FText;
     std::size_t FAt = 0;  // characters the control holds
-    std::size_t FPieceLength = 256 * 1024;
+    // The first piece is small, as shaping costs from 40 µs to 1.6 ms a line by script and
+    // font; the pieces after it are sized from the time the last one took.
+    std::size_t FPieceLength = 64 * 1024;
 };
