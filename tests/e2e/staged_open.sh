@@ -28,13 +28,16 @@ shot() {
 # The page: the corpus's W3C page (English and Japanese, LF line ends) repeated to 10 MB,
 # or lines with the default keywords made here without the corpus.
 corpus=${VELMORA_CORPUS:-$root/../shared/corpus}
+# The key colours its first screen shows: the W3C page's <head>, the made page's tags.
 if [ -f "$corpus/jlreq_index.html" ]; then
+  first_colours=(green)
   python3 -c "
 import sys
 page = open(sys.argv[1], 'rb').read()
 open(sys.argv[2], 'wb').write(page * (10_000_000 // len(page) + 1))" \
     "$corpus/jlreq_index.html" "$work/large.html"
 else
+  first_colours=(blue purple red)
   python3 -c "
 import sys
 line = '<HTML><BODY><P>line %d of a large page <A HREF=\"#x\">link</A></P><BR></BODY></HTML>\r\n'
@@ -85,7 +88,7 @@ sleep 0.3
 opened=$SECONDS
 xdotool click --repeat 2 --delay 100 1
 
-within 10 has_colours green || { shot first; fail "no first screen with its keywords: $(memo_colours)"; }
+within 10 has_colours "${first_colours[@]}" || { shot first; fail "no first screen with its keywords: $(memo_colours)"; }
 within 10 progress_shows || { shot first; fail "the toolbar does not show the progress"; }
 first=$((SECONDS - opened))
 shot first
