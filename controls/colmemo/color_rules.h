@@ -178,8 +178,6 @@ class TColorRule : public TCollectionItem {
     std::vector<TCompiledKeyword> FKeyTable;
     std::unique_ptr<TKeyPair[]> FPairs;
     int FPairCount = 0;
-    std::unique_ptr<wchar_t[]> FUpperText;
-    int FUpperSize = 0;
 
     // The keywords' automaton, rebuilt with FKeyTable, and the keyword scan's scratch, which
     // only grows.

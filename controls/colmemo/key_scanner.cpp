@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "controls/colmemo/color_rules.h"
-#include "controls/colmemo/key_chars.h"
 #include "controls/colmemo/memo_core.h"
 
 namespace {
@@ -64,18 +63,7 @@ void TColorRule::PutKey(TKeyDescrList& List, int& Index, const TKeyDescr& Key) {
 int TColorRule::ScanKeywords(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
                              TKeyDescrList& List) {
     if (FKeyTable.empty() || SpanLength == 0) return Index;
-    const wchar_t* text = Span;
-    if (!FKeyCase) {
-        // The keys were upper-cased when compiled; the copy makes the search case-blind.
-        if (SpanLength > FUpperSize) {
-            FUpperText = std::make_unique_for_overwrite<wchar_t[]>(std::size_t(SpanLength) + 1);
-            FUpperSize = SpanLength;
-        }
-        std::transform(Span, Span + SpanLength, FUpperText.get(), UpCaseChar);
-        FUpperText[SpanLength] = 0;
-        text = FUpperText.get();
-    }
-    FindKeywordHits(text, SpanLength);
+    FindKeywordHits(Span, SpanLength);
     if (FHits.empty()) return Index;
 
     // The keys go out keyword by keyword in list order, each keyword's by position: the
@@ -105,12 +93,14 @@ int TColorRule::ScanKeywords(int Index, const wchar_t* Span, int SpanStart, int 
 // The occurrences that a search of each keyword alone would visit: its first one, then the
 // next one at or after the end of the previous, whether or not it was taken. Those that
 // stand as whole words (or all, with PartWord) go into FHits, each keyword's in text order,
-// and FHitStart[k + 1] counts keyword k's.
+// and FHitStart[k + 1] counts keyword k's. Without KeyCase the text is read as if it were
+// upper-cased, as the keys were when compiled; whether a neighbour is a letter does not
+// depend on its case.
 void TColorRule::FindKeywordHits(const wchar_t* Text, int Length) {
     FHits.clear();
     FNextCandidate.assign(FKeyTable.size(), 0);
     FHitStart.assign(FKeyTable.size() + 1, 0);
-    FMatcher.FindAll(Text, Length, FSweepScratch, [&](int Keyword, int Pos) {
+    FMatcher.FindAll(Text, Length, !FKeyCase, FSweepScratch, [&](int Keyword, int Pos) {
         if (Pos < FNextCandidate[Keyword]) return;
         const int end = Pos + static_cast<int>(FKeyTable[Keyword].Key.size());
         FNextCandidate[Keyword] = end;

@@ -1,6 +1,7 @@
 // One automaton over all keywords of a rule (Aho-Corasick): a single sweep over the text
 // finds every occurrence of every keyword, and a character costs the same however many
-// keywords share their first characters.
+// keywords share their first characters. When the keywords begin with only a few
+// characters, the sweep skips from one of them to the next while it stands at the root.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "controls/colmemo/char_search.h"
 
 class TKeywordMatcher {
   public:
@@ -29,9 +32,11 @@ class TKeywordMatcher {
     using TScratch = std::array<std::vector<TEnd>, kSweeps>;
     // Every occurrence in the Length characters of Text, occurrences that overlap included:
     // Visit(Keyword, Start) for each, by the parts of the text in order and within a part in
-    // the order of the occurrences' last characters.
+    // the order of the occurrences' last characters. With FoldCase the text is read as if
+    // a to z were A to Z.
     template <class TVisit>
-    void FindAll(const wchar_t* Text, int Length, TScratch& Scratch, TVisit Visit) const;
+    void FindAll(const wchar_t* Text, int Length, bool FoldCase, TScratch& Scratch,
+                 TVisit Visit) const;
 
   private:
     static constexpr int kNone = -1;
@@ -40,6 +45,17 @@ class TKeywordMatcher {
 
     // Texts shorter than this are swept in one piece.
     static constexpr int kSplitLength = 256;
+    // Keywords that begin with at most this many characters (letters counted in both
+    // cases when the case is folded) are looked for from one of them to the next.
+    static constexpr int kFirstChars = 4;
+    // The characters a keyword may begin with in the text, unused places repeating the
+    // first; none when there are more of them than kFirstChars.
+    struct TFirstChars {
+        bool Any = false;
+        std::array<wchar_t, kFirstChars> Chars{};
+    };
+    // Steps a skipping sweep takes from a first character before it looks for the root.
+    static constexpr int kFirstSteps = 2;
 
     // A sweep stands at a state's place ("At"): the start of its row in FMoves for the
     // states that have one, FDenseEnd onwards for the others.
@@ -58,11 +74,12 @@ class TKeywordMatcher {
     // The mover for any set of keywords.
     struct TMoves {
         const TKeywordMatcher* Matcher;
+        const std::uint32_t* PageAt;
         const std::uint32_t* Dense;
         std::uint32_t DenseEnd;
 
         std::uint32_t operator()(std::uint32_t At, wchar_t C) const {
-            const int c = Matcher->ClassOf(C);
+            const int c = Matcher->ClassOf(C, PageAt);
             if (At < DenseEnd) [[likely]]
                 return Dense[At + c];
             return Matcher->MoveFromSparse(Matcher->StateAt(At), c);
@@ -98,20 +115,32 @@ class TKeywordMatcher {
     template <class TMover>
     static void SweepInStep(TMover MoveOf, const wchar_t* Text, std::array<TSweep, 3>& Sweeps);
     // Sweeps on to the sweep's End, or only up to its Limit once it stands at the root.
-    void SweepOn(const wchar_t* Text, TSweep& Sweep) const;
+    void SweepOn(const wchar_t* Text, const std::uint32_t* PageAt, TSweep& Sweep) const;
+    // One sweep over the whole text that passes over the characters no keyword begins with
+    // while it stands at the root.
+    template <class TMover>
+    static void SweepSkipping(TMover MoveOf, const wchar_t* Text, const TFirstChars& Firsts,
+                              TSweep& Sweep);
     // Visits the occurrences ending at each of Ends that start before the sweep's Limit.
     template <class TVisit>
     void Report(std::span<const TEnd> Ends, const TSweep& Sweep, TVisit& Visit) const;
     // The characters of the keywords, numbered from 1 in their order; 0 for all others.
-    int ClassOf(wchar_t C) const;
+    // PageAt is FPageAt, or FFoldedPageAt for a text read with its case folded.
+    int ClassOf(wchar_t C, const std::uint32_t* PageAt) const;
     // The child of State through class Class, or 0 (the root, which is nobody's child).
     int Child(int State, int Class) const;
+    // FFirsts and FFoldedFirsts, from the keywords' first characters.
+    template <class TKeyOf>
+    void FindFirstChars(int Count, TKeyOf KeyOf);
+    static TFirstChars FirstCharsOf(std::vector<wchar_t> Chars);
 
     // The class of a character C below 65536 is FPageClasses[FPageAt[C >> 8] + (C & 255)];
     // the pages without a keyword's character are one page of 0s, and so is the page after
-    // the last, FPageAt[kPages], for the characters from 65536 up.
+    // the last, FPageAt[kPages], for the characters from 65536 up. FFoldedPageAt is the
+    // same but for its first page, where a to z have the classes of A to Z.
     static constexpr std::uint32_t kPages = 256;
     std::array<std::uint32_t, kPages + 1> FPageAt{};
+    std::array<std::uint32_t, kPages + 1> FFoldedPageAt{};
     std::vector<int> FPageClasses;
     std::vector<wchar_t> FChars;  // the class of FChars[i] is i + 1
     bool FAstralChars = false;    // some keyword character lies from 65536 up
@@ -134,6 +163,8 @@ class TKeywordMatcher {
     std::vector<int> FEnding;
     std::vector<int> FLength;  // per keyword
     int FMaxLength = 0;
+    TFirstChars FFirsts;        // for the text as it is
+    TFirstChars FFoldedFirsts;  // for the text read with its case folded
     // The moves (as the movers give them) of each of the first FDenseStates states for every
     // class, fail links followed: the shallow states, where a sweep spends most of its
     // characters, or all states when the table fits the budget.
@@ -144,9 +175,9 @@ class TKeywordMatcher {
     int FRowShift = 0;            // a row holds 1 << FRowShift entries, at least FClasses
 };
 
-inline int TKeywordMatcher::ClassOf(wchar_t C) const {
+inline int TKeywordMatcher::ClassOf(wchar_t C, const std::uint32_t* PageAt) const {
     const auto c = static_cast<std::uint32_t>(C);
-    if (c < (kPages << 8)) return FPageClasses[FPageAt[c >> 8] + (c & 255)];
+    if (c < (kPages << 8)) return FPageClasses[PageAt[c >> 8] + (c & 255)];
     if (!FAstralChars) return 0;
     const auto at = std::lower_bound(FChars.begin(), FChars.end(), C);
     return at != FChars.end() && *at == C ? static_cast<int>(at - FChars.begin()) + 1 : 0;
@@ -191,6 +222,16 @@ void TKeywordMatcher::Build(int Count, TKeyOf KeyOf) {
         }
         FPageClasses[FPageAt[c >> 8] + (c & 255)] = static_cast<int>(i) + 1;
     }
+    FFoldedPageAt = FPageAt;
+    if (const std::uint32_t page = FPageAt[0]; page != 0) {
+        const std::uint32_t folded = static_cast<std::uint32_t>(FPageClasses.size());
+        FPageClasses.resize(folded + 256);
+        std::copy_n(FPageClasses.begin() + page, 256, FPageClasses.begin() + folded);
+        for (std::uint32_t c = 'a'; c <= 'z'; ++c)
+            FPageClasses[folded + c] = FPageClasses[page + c - 32];
+        FFoldedPageAt[0] = folded;
+    }
+    FindFirstChars(Count, KeyOf);
 
     // Sorted, the keywords below a state are a range of the order: those ending there come
     // first, then those going on, grouped by their next character in class order.
@@ -220,7 +261,7 @@ void TKeywordMatcher::Build(int Count, TKeyOf KeyOf) {
             int j = i + 1;
             while (j < end && std::wstring_view(KeyOf(order[j]))[d] == c)
                 ++j;
-            FLabel.push_back(ClassOf(c));
+            FLabel.push_back(ClassOf(c, FPageAt.data()));
             FOutput.push_back(kNone);
             depth.push_back(d + 1);
             rangeBeg.push_back(i);
@@ -272,6 +313,39 @@ void TKeywordMatcher::Build(int Count, TKeyOf KeyOf) {
     }
 }
 
+template <class TKeyOf>
+void TKeywordMatcher::FindFirstChars(int Count, TKeyOf KeyOf) {
+    std::vector<wchar_t> exact;
+    std::vector<wchar_t> folded;
+    for (int k = 0; k < Count; ++k) {
+        const std::wstring_view key = KeyOf(k);
+        if (key.empty()) continue;
+        const wchar_t c = key.front();
+        exact.push_back(c);
+        // Read with its case folded, the text matches a keyword's A to Z with both cases
+        // and its a to z never.
+        if (c >= L'A' && c <= L'Z') {
+            folded.push_back(c);
+            folded.push_back(static_cast<wchar_t>(c + 32));
+        } else if (c < L'a' || c > L'z') {
+            folded.push_back(c);
+        }
+    }
+    FFirsts = FirstCharsOf(std::move(exact));
+    FFoldedFirsts = FirstCharsOf(std::move(folded));
+}
+
+inline TKeywordMatcher::TFirstChars TKeywordMatcher::FirstCharsOf(std::vector<wchar_t> Chars) {
+    std::ranges::sort(Chars);
+    Chars.erase(std::unique(Chars.begin(), Chars.end()), Chars.end());
+    TFirstChars firsts;
+    if (Chars.empty() || Chars.size() > std::size_t(kFirstChars)) return firsts;
+    firsts.Any = true;
+    firsts.Chars.fill(Chars.front());
+    std::ranges::copy(Chars, firsts.Chars.begin());
+    return firsts;
+}
+
 inline std::uint32_t TKeywordMatcher::MoveFromSparse(int State, int Class) const {
     if (Class == 0) return 0;  // in no keyword
     int next = 0;
@@ -316,14 +390,46 @@ void TKeywordMatcher::SweepInStep(TMover MoveOf, const wchar_t* Text,
         sweep.Pos += common;
 }
 
-inline void TKeywordMatcher::SweepOn(const wchar_t* Text, TSweep& Sweep) const {
-    const TMoves moveOf{this, FMoves.data(), FDenseEnd};
+inline void TKeywordMatcher::SweepOn(const wchar_t* Text, const std::uint32_t* PageAt,
+                                     TSweep& Sweep) const {
+    const TMoves moveOf{this, PageAt, FMoves.data(), FDenseEnd};
     for (; Sweep.Pos < Sweep.End && (Sweep.At != 0 || Sweep.Pos < Sweep.Limit); ++Sweep.Pos) {
         const std::uint32_t move = moveOf(Sweep.At, Text[Sweep.Pos]);
         Sweep.At = move >> 1;
         *Sweep.Ends = TEnd{Sweep.At, Sweep.Pos - Sweep.Begin};
         Sweep.Ends += move & 1;
     }
+}
+
+template <class TMover>
+void TKeywordMatcher::SweepSkipping(TMover MoveOf, const wchar_t* Text, const TFirstChars& Firsts,
+                                    TSweep& Sweep) {
+    TEnd* ends = Sweep.Ends;
+    const int end = Sweep.End;
+    char_search::VisitEach(Text, 0, end, Firsts.Chars, [&](int First) {
+        std::uint32_t at = 0;
+        int pos = First;
+        auto step = [&] {
+            const std::uint32_t move = MoveOf(at, Text[pos]);
+            at = move >> 1;
+            *ends = TEnd{at, pos};
+            ends += move & 1;
+            ++pos;
+        };
+        // From a keyword's first character the text mostly leads back to the root within a
+        // few characters: those are stepped without a test, whose varying outcome would be
+        // mispredicted.
+        if (pos + kFirstSteps <= end) {
+            for (int i = 0; i < kFirstSteps; ++i)
+                step();
+        } else {
+            step();
+        }
+        while (at != 0 && pos < end)
+            step();
+        return pos;
+    });
+    Sweep.Ends = ends;
 }
 
 template <class TVisit>
@@ -340,13 +446,30 @@ void TKeywordMatcher::Report(std::span<const TEnd> Ends, const TSweep& Sweep, TV
 }
 
 template <class TVisit>
-void TKeywordMatcher::FindAll(const wchar_t* Text, int Length, TScratch& Scratch,
+void TKeywordMatcher::FindAll(const wchar_t* Text, int Length, bool FoldCase, TScratch& Scratch,
                               TVisit Visit) const {
     if (FFail.size() <= 1 || Length <= 0) return;
+    const std::uint32_t* pageAt = FoldCase ? FFoldedPageAt.data() : FPageAt.data();
+    const TFirstChars& firsts = FoldCase ? FFoldedFirsts : FFirsts;
+    const TRowMoves rowMoves{FMoves.data(), pageAt, FPageClasses.data()};
+    const TMoves moves{this, pageAt, FMoves.data(), FDenseEnd};
+    std::array<TSweep, kSweeps> sweeps{};
+    if (firsts.Any) {
+        TSweep& sweep = sweeps[0];
+        sweep.End = sweep.Limit = Length;
+        if (Scratch[0].size() < std::size_t(Length)) Scratch[0].resize(Length);
+        sweep.Ends = Scratch[0].data();
+        if (FAllRows) {
+            SweepSkipping(rowMoves, Text, firsts, sweep);
+        } else {
+            SweepSkipping(moves, Text, firsts, sweep);
+        }
+        Report(std::span<const TEnd>(Scratch[0].data(), sweep.Ends), sweep, Visit);
+        return;
+    }
     // Each sweep but the last goes on past its part for the occurrences that start in it.
     const int parts = Length >= kSplitLength ? kSweeps : 1;
     static_assert(kSweeps == 3, "SweepInStep takes three sweeps");
-    std::array<TSweep, kSweeps> sweeps{};
     for (int p = 0; p < parts; ++p) {
         TSweep& sweep = sweeps[p];
         sweep.Begin = static_cast<int>(std::int64_t{Length} * p / parts);
@@ -362,15 +485,14 @@ void TKeywordMatcher::FindAll(const wchar_t* Text, int Length, TScratch& Scratch
     }
     if (parts == kSweeps) {
         if (FAllRows) {
-            SweepInStep(TRowMoves{FMoves.data(), FPageAt.data(), FPageClasses.data()}, Text,
-                        sweeps);
+            SweepInStep(rowMoves, Text, sweeps);
         } else {
-            SweepInStep(TMoves{this, FMoves.data(), FDenseEnd}, Text, sweeps);
+            SweepInStep(moves, Text, sweeps);
         }
     }
     for (int p = 0; p < parts; ++p) {
         TSweep& sweep = sweeps[p];
-        SweepOn(Text, sweep);
+        SweepOn(Text, pageAt, sweep);
         Report(std::span<const TEnd>(Scratch[p].data(), sweep.Ends), sweep, Visit);
     }
 }

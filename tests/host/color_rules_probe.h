@@ -17,7 +17,6 @@ struct TColorRuleProbe {
     }
     static const TKeyPair* Pairs(const TColorRule& Rule) { return Rule.FPairs.get(); }
     static int PairCount(const TColorRule& Rule) { return Rule.FPairCount; }
-    static int UpperSize(const TColorRule& Rule) { return Rule.FUpperSize; }
 
     // The colour slot a compiled keyword's colour has: the first of the 41 that holds it,
     // or the last one, whose code colours beyond the slots share.

@@ -29,7 +29,6 @@ TEST(ColorRule, NewRuleInTheMemoHasItsDefaults) {
         EXPECT_EQ(TColorRuleProbe::Colors(*rule, slot), 0) << slot;
     EXPECT_EQ(TColorRuleProbe::Pairs(*rule), nullptr);
     EXPECT_EQ(TColorRuleProbe::PairCount(*rule), 0);
-    EXPECT_EQ(TColorRuleProbe::UpperSize(*rule), 0);
     EXPECT_TRUE(TDrawRulesProbe::NeedPrepare(memo.ColorRules()));
 }
 

@@ -142,6 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
         TKeywordCase{L"A*B", false, false, L"a*b a*+", {{0, 2}}},
         TKeywordCase{L"*", true, false, L"a**", {{1, 1}, {2, 2}}},
         TKeywordCase{L"+;", false, false, L"+;", {{0, 0}}},
+        // Keys that end the span, of one character and longer, from a character that is
+        // not ASCII too.
+        TKeywordCase{L"<", true, false, L"ab<", {{2, 2}}},
+        TKeywordCase{L"<B>", true, false, L"x <b>", {{2, 4}}},
+        TKeywordCase{L"\u00c9T\u00c9", false, false, L"x \u00c9t\u00c9", {{2, 4}}},
         TKeywordCase{L"IF", false, false, L"", {}}));
 
 TEST_F(KeyScanner, WritesKeysKeywordByKeywordInListOrder) {
@@ -241,17 +246,6 @@ TEST_F(KeyScanner, KeyCaseChangeReachesTheKeysOnlyAtTheNextCompile) {
     EXPECT_EQ(RangesOf(Scan(L"<html> <HTML>")), (TRanges{{7, 12}}));
     rule.SetKeywords(rule.Keywords());
     EXPECT_EQ(RangesOf(Scan(L"<html> <HTML>")), (TRanges{{0, 5}}));
-}
-
-TEST_F(KeyScanner, TheUpperCasedCopyOnlyGrows) {
-    UseKeywords({L"a"});
-    Scan(std::wstring(100, L'x'));
-    EXPECT_EQ(TColorRuleProbe::UpperSize(rule), 100);
-    Scan(std::wstring(10, L'x'));
-    Scan(std::wstring(100, L'x'));
-    EXPECT_EQ(TColorRuleProbe::UpperSize(rule), 100);
-    Scan(std::wstring(101, L'x'));
-    EXPECT_EQ(TColorRuleProbe::UpperSize(rule), 101);
 }
 
 TEST_F(KeyScanner, ARepeatedPassAllocatesNothing) {
@@ -588,6 +582,40 @@ TEST(KeyScannerAgainstSweeps, CorpusDocumentsGiveTheSameKeysInTheSameOrder) {
     EXPECT_GT(compared, 10000);
 }
 
+// Every span that ends anywhere in the text: keys that end it, keys cut by its end, and
+// keywords that begin with a few characters (with some letters in both cases, and some
+// not ASCII) or with many.
+TEST(KeyScannerAgainstSweeps, SpansEndingAtEveryCharacterGiveTheSameKeys) {
+    const std::wstring text =
+        L"<a href=x>\u00c9cole <A>x<\u00e9COLE\u00e9cole</a> xX<x\u00c9<A HREF<a";
+    const std::vector<std::vector<std::wstring>> keywordSets = {
+        {L"<a", L"<A HREF;blue", L"\u00e9cole;red", L"\u00c9COLE;lime", L"</A>"},
+        {L"<A", L"x<;navy", L"Xx", L"\u00e9COLE"},
+        {L"<A", L"X", L"A", L"H", L"\u00c9", L"E;teal", L"</A>"}};
+    int compared = 0;
+    for (const std::vector<std::wstring>& keywords : keywordSets) {
+        for (int flags = 0; flags < 4; ++flags) {
+            TFakeEdit memo;
+            TColorRule& rule = *memo.ColorRules().Add();
+            rule.SetKeyDrawingType(dtKeyShow);
+            rule.SetPartWord(flags & 1);
+            rule.SetKeyCase(flags & 2);
+            TStringList lines;
+            for (const std::wstring& keyword : keywords)
+                lines.Add(keyword);
+            rule.SetKeywords(lines);
+            TSweepComparison comparison;
+            for (std::size_t length = 1; length <= text.size(); ++length) {
+                SCOPED_TRACE("flags " + std::to_string(flags) + ", " + std::to_string(length) +
+                             " characters");
+                compared += comparison.Keys(rule, text.substr(0, length), 0);
+                if (HasFailure()) return;
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);
+}
+
 struct TSweepCase {
     const char* Name;
     std::vector<std::wstring> Entries;  // keyword entries as written
@@ -681,6 +709,12 @@ INSTANTIATE_TEST_SUITE_P(
                     L"A HREF=\"X\">"},
                    L"<A HREF=\"x\"> ",
                    40},
+        TSweepCase{"FewFirstCharactersSomeInBothCases",
+                   {L"<a", L"<A HREF;blue", L"\u00e9cole;red", L"x<;lime", L"Xx", L"<\u00e9"},
+                   L"<aAxX\u00e9\u00c9 hrefHREFcoleCOLE",
+                   0,
+                   0,
+                   20000},
         TSweepCase{"SameKeyInSeveralEntries",
                    {L"if;red", L"IF;blue", L"if;lime", L"<b>", L"<B>;navy", L"<b>;navy"},
                    L"ifIF<>bB ",
