@@ -92,7 +92,7 @@ class TScanCase {
     TColorRule& FRule;
     TKeyDescrList FList{100};
     TKeyDescrList FKept{100};
-    std::vector<TCharColor> FMap;
+    TResolveScratch FMap;
     bench::TByteSweeps FSweeps;
     bench::TWideSweeps FWideSweeps;
     bool FCompiled = false;

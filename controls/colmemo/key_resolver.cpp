@@ -11,20 +11,15 @@ namespace {
 
 static_assert(std::is_trivially_copyable_v<TCharColor>);
 
-struct TCutKey {
-    int Beg;
-    int End;
-};
-
 // The part of Key inside the window; false when there is none or the slot holds no key.
-bool CutToWindow(const TKeyDescr& Key, int WindowBeg, int WindowEnd, TCutKey& Cut) {
+bool CutToWindow(const TKeyDescr& Key, int WindowBeg, int WindowEnd, int& Beg, int& End) {
     if (Key.KeyBeg < 0 || Key.KeyBeg == KeyEmpty || Key.KeyEnd == KeyEmpty ||
         Key.KeyEnd < Key.KeyBeg) {
         return false;
     }
-    Cut.Beg = std::max(Key.KeyBeg, WindowBeg);
-    Cut.End = std::min(Key.KeyEnd, WindowEnd);
-    return Cut.Beg <= Cut.End;
+    Beg = std::max(Key.KeyBeg, WindowBeg);
+    End = std::min(Key.KeyEnd, WindowEnd);
+    return Beg <= End;
 }
 
 // The colour, priority and event of an entry as one number, to compare entries at once.
@@ -37,64 +32,77 @@ std::uint64_t LookOf(const TCharColor& Entry) {
     return bytes & 0x0000FFFFFFFFFFFFu;  // colour, priority and event; not CharUsed
 }
 
+void SetBit(std::vector<std::uint64_t>& Bits, std::size_t At) {
+    Bits[At / 64] |= std::uint64_t{1} << (At % 64);
+}
+
 }  // namespace
 
-void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, std::vector<TCharColor>& Map) {
+void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, TResolveScratch& Scratch) {
+    std::vector<TResolveScratch::TCutKey>& keys = Scratch.Keys;
+    keys.clear();
     int rangeBeg = -1;
     int rangeEnd = -1;
-    TCutKey cut{};
     for (int i = 0; i < List.Count(); ++i) {
-        if (!CutToWindow(List[i], WindowBeg, WindowEnd, cut)) continue;
-        if (rangeBeg < 0 || cut.Beg < rangeBeg) rangeBeg = cut.Beg;
-        if (rangeEnd < 0 || cut.End > rangeEnd) rangeEnd = cut.End;
+        const TKeyDescr& key = List[i];
+        int beg;
+        int end;
+        if (!CutToWindow(key, WindowBeg, WindowEnd, beg, end)) continue;
+        if (rangeBeg < 0 || beg < rangeBeg) rangeBeg = beg;
+        if (rangeEnd < 0 || end > rangeEnd) rangeEnd = end;
+        keys.push_back({beg, end, TCharColor{key.KeyColor, key.KeyZOrder, key.KeyEvent, 1}});
     }
     if (rangeBeg < 0) {
         if (List.Count() > 0) List[0].KeyBeg = KeyEmpty;
         return;
     }
 
-    // One entry per character of the range and a zero entry after the last.
+    // Each key's characters and the one after it are cleared before any is painted: the
+    // entries read below are those and no others.
     const std::size_t span = std::size_t(rangeEnd - rangeBeg) + 1;
-    if (Map.size() < span + 1) Map.resize(span + 1);
-    std::memset(Map.data(), 0, (span + 1) * sizeof(TCharColor));  // all fields zero
-
-    for (int i = 0; i < List.Count(); ++i) {
-        const TKeyDescr& key = List[i];
-        if (!CutToWindow(key, WindowBeg, WindowEnd, cut)) continue;
-        const auto first = Map.begin() + (cut.Beg - rangeBeg);
-        const auto last = Map.begin() + (cut.End - rangeBeg) + 1;
-        const TCharColor paint{key.KeyColor, key.KeyZOrder, key.KeyEvent, 1};
+    std::vector<TCharColor>& map = Scratch.Map;
+    if (map.size() < span + 1) map.resize(span + 1);
+    std::vector<std::uint64_t>& bounds = Scratch.Bounds;
+    const std::size_t words = span / 64 + 1;
+    if (bounds.size() < words) bounds.resize(words);
+    std::fill_n(bounds.begin(), words, 0);
+    for (TResolveScratch::TCutKey& key : keys) {
+        key.Beg -= rangeBeg;
+        key.End -= rangeBeg;
+        std::memset(map.data() + key.Beg, 0, sizeof(TCharColor) * (key.End - key.Beg + 2));
+        SetBit(bounds, key.Beg);
+        SetBit(bounds, std::size_t(key.End) + 1);
+    }
+    for (const TResolveScratch::TCutKey& key : keys) {
+        const auto first = map.begin() + key.Beg;
+        const auto last = map.begin() + key.End + 1;
         // A select rather than a branch: whether an earlier key wins follows no pattern.
         for (auto entry = first; entry != last; ++entry)
-            *entry = entry->CharZOrder <= key.KeyZOrder ? paint : *entry;
+            *entry = entry->CharZOrder <= key.Paint.CharZOrder ? key.Paint : *entry;
     }
 
-    // Equal neighbours join into runs; a run is kept only when its last character is
-    // covered, so uncovered characters join a black key of priority 0 before them. Where
-    // the look changes is worked out 64 characters at a time without a branch, and only
-    // those places are visited: a pass with many keys would otherwise mispredict at each.
+    // Between two bounds the same keys cover every character, so the map changes only at
+    // bounds, and only those are visited. Equal neighbours join into runs; a run is kept
+    // only when its last character is covered, so uncovered characters join a black key of
+    // priority 0 before them. The entry after the range is a bound, zero and uncovered.
     int runs = 0;
     std::size_t runStart = 0;
-    std::uint64_t previous = LookOf(Map[0]);
-    for (std::size_t base = 1; base <= span; base += 64) {
-        const std::size_t count = std::min<std::size_t>(64, span + 1 - base);
-        std::uint64_t changes = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint64_t look = LookOf(Map[base + i]);
-            changes |= std::uint64_t{look != previous} << i;
-            previous = look;
-        }
-        for (; changes != 0; changes &= changes - 1) {
-            const std::size_t j = base + static_cast<std::size_t>(std::countr_zero(changes));
-            const TCharColor& last = Map[j - 1];
-            if (last.CharUsed == 1) {
-                const TKeyDescr run{rangeBeg + static_cast<int>(runStart),
-                                    rangeBeg + static_cast<int>(j - 1), last.CharColor,
-                                    last.CharZOrder, last.CharEvent};
-                List.TakeSlot(runs) = run;
-                ++runs;
+    TCharColor piece = map[0];  // the entry of every character since the last bound
+    for (std::size_t w = 0; w < words; ++w) {
+        for (std::uint64_t bits = bounds[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t j = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            const TCharColor& here = map[j];
+            if (j > 0 && LookOf(here) != LookOf(piece)) {
+                if (piece.CharUsed == 1) {
+                    const TKeyDescr run{rangeBeg + static_cast<int>(runStart),
+                                        rangeBeg + static_cast<int>(j - 1), piece.CharColor,
+                                        piece.CharZOrder, piece.CharEvent};
+                    List.TakeSlot(runs) = run;
+                    ++runs;
+                }
+                runStart = j;
             }
-            runStart = j;
+            piece = here;
         }
     }
     if (runs < List.Count()) List[runs].KeyBeg = KeyEmpty;

@@ -14,6 +14,7 @@
 #include "controls/colmemo/hot_spot.h"
 #include "controls/colmemo/key_canvas.h"
 #include "controls/colmemo/key_list.h"
+#include "controls/colmemo/key_resolver.h"
 #include "controls/colmemo/pass_scheduler.h"
 #include "platform/classes.h"
 
@@ -97,7 +98,8 @@ class TColorMemoCore : protected TEditServices {
     // The scanned span of the text and a #0, with the text of runs drawn around it; it
     // grows with what it holds, never shrinks.
     std::vector<wchar_t> FTextBuf;
-    std::vector<TCharColor> FColorMap;
+    // The colour map of a pass, with what resolving the keys works in besides it.
+    TResolveScratch FColorMap;
     int FKeyRangeBeg = -1;
     int FKeyRangeEnd = -1;
     int FLastLineCount = 0;

@@ -170,9 +170,49 @@ std::vector<TKeyDescr> ResolveOverFullMap(const TKeyDescrList& List, int WindowB
     return runs;
 }
 
+// Keys of a few looks, black ones of priority 0 among them, that overlap, touch and nest,
+// resolved with one scratch kept from round to round over ranges of changing size.
+TEST(CoreFuzz, KeysOfAFewLooksResolveAsOverAFullMap) {
+    std::mt19937 random(20240612);
+    auto between = [&](int Low, int High) {
+        return Low + static_cast<int>(random() % static_cast<unsigned>(High - Low + 1));
+    };
+    const std::vector<TKeyDescr> looks = {{0, 0, clBlack, 0, 0}, {0, 0, clBlack, 0, 1},
+                                          {0, 0, clRed, 0, 0},   {0, 0, clRed, 1, 0},
+                                          {0, 0, clRed, 1, 1},   {0, 0, clBlue, 1, 0},
+                                          {0, 0, clBlue, 2, 0},  {0, 0, clWhite, 255, 0}};
+    TResolveScratch scratch;
+    long long runsChecked = 0;
+    for (int round = 0; round < Iterations(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int size = between(1, round % 5 == 0 ? 3000 : 130);
+        TKeyDescrList list(10);
+        for (int i = 0, keys = between(0, 40); i < keys; ++i) {
+            TKeyDescr key = looks[between(0, static_cast<int>(looks.size()) - 1)];
+            key.KeyBeg = between(-3, size);
+            key.KeyEnd = key.KeyBeg + between(-1, between(0, 1) ? 3 : size / 3 + 1);
+            if (between(0, 9) == 0) key.KeyBeg = KeyEmpty;
+            int slot = i;
+            list.TakeSlot(slot) = key;
+        }
+        const int windowBeg = between(0, size / 2);
+        const int windowEnd = between(windowBeg - 1, size);
+        const std::vector<TKeyDescr> expected = ResolveOverFullMap(list, windowBeg, windowEnd);
+        ResolveKeys(list, windowBeg, windowEnd, scratch);
+        std::size_t runs = 0;
+        for (int i = 0; i < list.Count() && list[i].KeyBeg != KeyEmpty; ++i, ++runs) {
+            ASSERT_LT(runs, expected.size());
+            ASSERT_TRUE(SameKey(list[i], expected[runs])) << "run " << runs;
+        }
+        ASSERT_EQ(runs, expected.size());
+        runsChecked += static_cast<long long>(runs);
+    }
+    EXPECT_GT(runsChecked, Iterations());
+}
+
 TEST(CoreFuzz, HostileEntriesAndTextsKeepEveryInvariant) {
     THostileInput input(20240611);
-    std::vector<TCharColor> map;
+    TResolveScratch scratch;
     literal::TKeywordScanner sweeps;
     std::vector<TKeyDescr> reported;  // what the OnDraw handler returned in this round
     const int iterations = Iterations();
@@ -299,7 +339,7 @@ TEST(CoreFuzz, HostileEntriesAndTextsKeepEveryInvariant) {
                 TKeyDescr{selStart, selStart + input.Between(0, 100000), clRed, 254, 0};
         }
         const std::vector<TKeyDescr> expectedRuns = ResolveOverFullMap(list, spanStart, spanEnd);
-        ResolveKeys(list, spanStart, spanEnd, map);
+        ResolveKeys(list, spanStart, spanEnd, scratch);
         std::size_t runs = 0;
         for (int i = 0; i < list.Count() && list[i].KeyBeg != KeyEmpty; ++i, ++runs) {
             const TKeyDescr& run = list[i];

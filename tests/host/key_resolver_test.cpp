@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,8 +59,8 @@ TEST_P(Resolving, GivesTheRunsToDraw) {
     const TResolveCase& row = GetParam();
     TKeyDescrList list(10);
     Fill(list, row.Keys);
-    std::vector<TCharColor> map;
-    ResolveKeys(list, row.WindowBeg, row.WindowEnd, map);
+    TResolveScratch scratch;
+    ResolveKeys(list, row.WindowBeg, row.WindowEnd, scratch);
     EXPECT_EQ(RunsOf(list), row.Runs);
 }
 
@@ -178,8 +179,8 @@ TEST(ResolveKeys, RunsOverwriteTheListAndTheSlotAfterThemIsEmptied) {
     TKeyDescrList list(10);
     Fill(list, {Key(0, 3, clRed, 1), Key(2, 3, clRed, 1), Key(10, 12, clBlue, 1),
                 Key(11, 11, clBlue, 1), Key(50, 60, clGreen, 1)});
-    std::vector<TCharColor> map;
-    ResolveKeys(list, 0, 20, map);
+    TResolveScratch scratch;
+    ResolveKeys(list, 0, 20, scratch);
     EXPECT_EQ(RunsOf(list), (std::vector<TRun>{{0, 3, clRed, 1, 0}, {10, 12, clBlue, 1, 0}}));
     EXPECT_EQ(list[2].KeyBeg, KeyEmpty);
     EXPECT_EQ(list[3].KeyBeg, 11);  // beyond the empty slot the old keys stay
@@ -189,45 +190,47 @@ TEST(ResolveKeys, RunsOverwriteTheListAndTheSlotAfterThemIsEmptied) {
 TEST(ResolveKeys, MoreRunsThanKeysGrowTheList) {
     TKeyDescrList list(10);
     Fill(list, {Key(0, 9, clRed, 1), Key(3, 3, clBlue, 2), Key(6, 6, clBlue, 2)});
-    std::vector<TCharColor> map;
-    ResolveKeys(list, 0, 9, map);
+    TResolveScratch scratch;
+    ResolveKeys(list, 0, 9, scratch);
     EXPECT_EQ(RunsOf(list).size(), 5u);
     EXPECT_EQ(list.Count(), 5);
 }
 
 TEST(ResolveKeys, WithNothingToResolveOnlySlotZeroIsEmptied) {
     TKeyDescrList list(10);
-    std::vector<TCharColor> map;
-    ResolveKeys(list, 0, 10, map);
+    TResolveScratch scratch;
+    ResolveKeys(list, 0, 10, scratch);
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_TRUE(map.empty());
+    EXPECT_TRUE(scratch.Map.empty());
     Fill(list, {Key(KeyEmpty, 0, clRed, 1), Key(3, 4, clRed, 1)});
-    ResolveKeys(list, 5, 10, map);
+    ResolveKeys(list, 5, 10, scratch);
     EXPECT_EQ(list[0].KeyBeg, KeyEmpty);
     EXPECT_EQ(list[1].KeyBeg, 3);
-    EXPECT_TRUE(map.empty());
+    EXPECT_TRUE(scratch.Map.empty());
 }
 
 TEST(ResolveKeys, TheMapGrowsToTheCutRangeAndNeverShrinks) {
     TKeyDescrList list(10);
-    std::vector<TCharColor> map;
+    TResolveScratch scratch;
     Fill(list, {Key(100, 109, clRed, 1), Key(0, 5000000, clRed, 254)});
-    ResolveKeys(list, 100, 109, map);
-    EXPECT_EQ(map.size(), 11u);  // ten characters and the zero entry after them
+    ResolveKeys(list, 100, 109, scratch);
+    EXPECT_EQ(scratch.Map.size(), 11u);  // ten characters and the zero entry after them
     Fill(list, {Key(10, 14, clRed, 1)});
     list[1].KeyBeg = KeyEmpty;
-    ResolveKeys(list, 0, 100, map);
-    EXPECT_EQ(map.size(), 11u);
+    ResolveKeys(list, 0, 100, scratch);
+    EXPECT_EQ(scratch.Map.size(), 11u);
     EXPECT_EQ(RunsOf(list), (std::vector<TRun>{{10, 14, clRed, 1, 0}}));
 }
 
 TEST(ResolveKeys, StaleMapEntriesDoNotLeakIntoAPass) {
     TKeyDescrList list(10);
-    std::vector<TCharColor> map(50, TCharColor{clYellow, 250, 1, 1});
+    TResolveScratch scratch;
+    scratch.Map.assign(50, TCharColor{clYellow, 250, 1, 1});
+    scratch.Bounds.assign(2, ~std::uint64_t{0});
     Fill(list, {Key(20, 21, clRed, 1), Key(24, 25, clBlue, 1)});
-    ResolveKeys(list, 0, 100, map);
+    ResolveKeys(list, 0, 100, scratch);
     EXPECT_EQ(RunsOf(list), (std::vector<TRun>{{20, 21, clRed, 1, 0}, {24, 25, clBlue, 1, 0}}));
-    EXPECT_EQ(map.size(), 50u);
+    EXPECT_EQ(scratch.Map.size(), 50u);
 }
 
 }  // namespace

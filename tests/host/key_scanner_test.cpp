@@ -164,8 +164,8 @@ TEST_F(KeyScanner, LaterKeywordWinsTheSharedCharactersAtEqualPriority) {
     rule.SetZOrder(3);
     const std::wstring text = L"<a href=x> <a>";
     Scan(text);
-    std::vector<TCharColor> map;
-    ResolveKeys(list, 0, static_cast<int>(text.size()) - 1, map);
+    TResolveScratch scratch;
+    ResolveKeys(list, 0, static_cast<int>(text.size()) - 1, scratch);
     EXPECT_EQ(list[0].KeyBeg, 0);
     EXPECT_EQ(list[0].KeyEnd, 6);
     EXPECT_EQ(list[0].KeyColor, clBlue);
@@ -257,16 +257,16 @@ TEST_F(KeyScanner, ARepeatedPassAllocatesNothing) {
     const int length = static_cast<int>(text.size());
     const int first = rule.ScanKeys(0, text.c_str(), 0, length, list);
     ASSERT_GT(first, 100);
-    std::vector<TCharColor> map;
-    ResolveKeys(list, 0, length - 1, map);
+    TResolveScratch scratch;
+    ResolveKeys(list, 0, length - 1, scratch);
 
     StartCountingAllocations();
     list.EmptyAll();
     const int again = rule.ScanKeys(0, text.c_str(), 0, length, list);
-    ResolveKeys(list, 0, length - 1, map);
+    ResolveKeys(list, 0, length - 1, scratch);
     list.EmptyAll();
     rule.ScanKeys(0, text.c_str() + length - 300, length - 300, 300, list);
-    ResolveKeys(list, length - 300, length - 1, map);
+    ResolveKeys(list, length - 300, length - 1, scratch);
     EXPECT_EQ(StopCountingAllocations(), 0);
     EXPECT_EQ(again, first);
 }

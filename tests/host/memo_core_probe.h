@@ -10,7 +10,7 @@ struct TColorMemoCoreProbe {
         return static_cast<int>(Memo.FTextBuf.size());
     }
     static int ColorMapSize(const TColorMemoCore& Memo) {
-        return static_cast<int>(Memo.FColorMap.size());
+        return static_cast<int>(Memo.FColorMap.Map.size());
     }
     static int KeyRangeBeg(const TColorMemoCore& Memo) { return Memo.FKeyRangeBeg; }
     static int KeyRangeEnd(const TColorMemoCore& Memo) { return Memo.FKeyRangeEnd; }
