@@ -3,10 +3,12 @@
 // Only the span of lines being drawn is scanned; what is copied and mapped besides it
 // reaches no further than the lines in view.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 
+#include "controls/colmemo/char_search.h"
 #include "controls/colmemo/key_resolver.h"
 #include "controls/colmemo/memo_core.h"
 
@@ -80,13 +82,14 @@ int TColorMemoCore::ScanHotSpots(int Index, const wchar_t* Span, int SpanStart, 
 
 int TColorMemoCore::ScanTabs(int Index, const wchar_t* Span, int SpanStart, int SpanLength,
                              TKeyDescrList& List) {
-    for (int p = 0; p < SpanLength; ++p) {
-        if (Span[p] != L'\t') continue;
+    const TColor color = EditColor();
+    char_search::VisitEach(Span, 0, SpanLength, std::array{L'\t'}, [&](int At) {
         TKeyDescr& tab = List.TakeSlot(Index);
-        tab = TKeyDescr{SpanStart + p, SpanStart + p, EditColor(), kTab, 0};
+        tab = TKeyDescr{SpanStart + At, SpanStart + At, color, kTab, 0};
         WidenKeyRange(tab);
         ++Index;
-    }
+        return At + 1;
+    });
     return Index;
 }
 
