@@ -58,7 +58,11 @@ void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, TResolveScra
     }
 
     // Each key's characters and the one after it are cleared before any is painted: the
-    // entries read below are those and no others.
+    // entries read below are those and no others. Most keys are short: a key of at most
+    // kShort characters clears and paints kShort + 1 entries with no test on its length,
+    // whose outcome from key to key a branch would mispredict. Clearing more than a key's
+    // own entries is harmless before the painting, and so is writing back those beyond it.
+    constexpr int kShort = 7;
     const std::size_t span = std::size_t(rangeEnd - rangeBeg) + 1;
     std::vector<TCharColor>& map = Scratch.Map;
     if (map.size() < span + 1) map.resize(span + 1);
@@ -66,19 +70,34 @@ void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, TResolveScra
     const std::size_t words = span / 64 + 1;
     if (bounds.size() < words) bounds.resize(words);
     std::fill_n(bounds.begin(), words, 0);
+    const auto fits = [&](const TResolveScratch::TCutKey& Key) {
+        return Key.End - Key.Beg < kShort && std::size_t(Key.Beg) + kShort + 1 <= map.size();
+    };
     for (TResolveScratch::TCutKey& key : keys) {
         key.Beg -= rangeBeg;
         key.End -= rangeBeg;
-        std::memset(map.data() + key.Beg, 0, sizeof(TCharColor) * (key.End - key.Beg + 2));
+        if (fits(key)) {
+            std::memset(map.data() + key.Beg, 0, sizeof(TCharColor) * (kShort + 1));
+        } else {
+            std::memset(map.data() + key.Beg, 0, sizeof(TCharColor) * (key.End - key.Beg + 2));
+        }
         SetBit(bounds, key.Beg);
         SetBit(bounds, std::size_t(key.End) + 1);
     }
     for (const TResolveScratch::TCutKey& key : keys) {
-        const auto first = map.begin() + key.Beg;
-        const auto last = map.begin() + key.End + 1;
+        TCharColor* const first = map.data() + key.Beg;
+        const std::uint8_t zOrder = key.Paint.CharZOrder;
         // A select rather than a branch: whether an earlier key wins follows no pattern.
-        for (auto entry = first; entry != last; ++entry)
-            *entry = entry->CharZOrder <= key.Paint.CharZOrder ? key.Paint : *entry;
+        if (fits(key)) {
+            const int length = key.End - key.Beg + 1;
+            for (int i = 0; i < kShort; ++i) {
+                TCharColor& entry = first[i];
+                entry = i < length && entry.CharZOrder <= zOrder ? key.Paint : entry;
+            }
+        } else {
+            for (TCharColor* entry = first; entry != map.data() + key.End + 1; ++entry)
+                *entry = entry->CharZOrder <= zOrder ? key.Paint : *entry;
+        }
     }
 
     // Between two bounds the same keys cover every character, so the map changes only at
