@@ -87,13 +87,24 @@ class TKeywordMatcher {
     };
     // The mover when every state has its row and every keyword character lies below 65536
     // (always so where wchar_t has 16 bits): a move is three loads and no test.
+    // The classes of the first 256 characters, where most text lies, are read from their
+    // page directly.
     struct TRowMoves {
         const std::uint32_t* Dense;
         const std::uint32_t* PageAt;
         const int* PageClasses;
+        const int* FirstPage;
+
+        TRowMoves(const std::uint32_t* Dense, const std::uint32_t* PageAt, const int* PageClasses)
+            : Dense(Dense),
+              PageAt(PageAt),
+              PageClasses(PageClasses),
+              FirstPage(PageClasses + PageAt[0]) {}
 
         std::uint32_t operator()(std::uint32_t At, wchar_t C) const {
             const auto c = static_cast<std::uint32_t>(C);
+            if (c < 256) [[likely]]
+                return Dense[At + FirstPage[c]];
             const int cls =
                 PageClasses[PageAt[std::min<std::uint32_t>(c >> 8, kPages)] + (c & 255)];
             return Dense[At + cls];
