@@ -32,15 +32,13 @@ std::uint64_t LookOf(const TCharColor& Entry) {
     return bytes & 0x0000FFFFFFFFFFFFu;  // colour, priority and event; not CharUsed
 }
 
-void SetBit(std::vector<std::uint64_t>& Bits, std::size_t At) {
-    Bits[At / 64] |= std::uint64_t{1} << (At % 64);
-}
-
 }  // namespace
 
 void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, TResolveScratch& Scratch) {
-    std::vector<TResolveScratch::TCutKey>& keys = Scratch.Keys;
-    keys.clear();
+    std::vector<TResolveScratch::TCutKey>& cut = Scratch.Keys;
+    if (cut.size() < std::size_t(List.Count())) cut.resize(List.Count());
+    TResolveScratch::TCutKey* const keys = cut.data();
+    int count = 0;
     int rangeBeg = -1;
     int rangeEnd = -1;
     for (int i = 0; i < List.Count(); ++i) {
@@ -50,7 +48,7 @@ void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, TResolveScra
         if (!CutToWindow(key, WindowBeg, WindowEnd, beg, end)) continue;
         if (rangeBeg < 0 || beg < rangeBeg) rangeBeg = beg;
         if (rangeEnd < 0 || end > rangeEnd) rangeEnd = end;
-        keys.push_back({beg, end, TCharColor{key.KeyColor, key.KeyZOrder, key.KeyEvent, 1}});
+        keys[count++] = {beg, end, TCharColor{key.KeyColor, key.KeyZOrder, key.KeyEvent, 1}};
     }
     if (rangeBeg < 0) {
         if (List.Count() > 0) List[0].KeyBeg = KeyEmpty;
@@ -64,28 +62,32 @@ void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, TResolveScra
     // own entries is harmless before the painting, and so is writing back those beyond it.
     constexpr int kShort = 7;
     const std::size_t span = std::size_t(rangeEnd - rangeBeg) + 1;
-    std::vector<TCharColor>& map = Scratch.Map;
-    if (map.size() < span + 1) map.resize(span + 1);
-    std::vector<std::uint64_t>& bounds = Scratch.Bounds;
+    if (Scratch.Map.size() < span + 1) Scratch.Map.resize(span + 1);
+    TCharColor* const map = Scratch.Map.data();
+    const std::size_t mapSize = Scratch.Map.size();
     const std::size_t words = span / 64 + 1;
-    if (bounds.size() < words) bounds.resize(words);
-    std::fill_n(bounds.begin(), words, 0);
-    const auto fits = [&](const TResolveScratch::TCutKey& Key) {
-        return Key.End - Key.Beg < kShort && std::size_t(Key.Beg) + kShort + 1 <= map.size();
+    if (Scratch.Bounds.size() < words) Scratch.Bounds.resize(words);
+    std::uint64_t* const bounds = Scratch.Bounds.data();
+    std::fill_n(bounds, words, 0);
+    auto mark = [bounds](std::size_t At) { bounds[At / 64] |= std::uint64_t{1} << (At % 64); };
+    auto fits = [mapSize](const TResolveScratch::TCutKey& Key) {
+        return Key.End - Key.Beg < kShort && std::size_t(Key.Beg) + kShort + 1 <= mapSize;
     };
-    for (TResolveScratch::TCutKey& key : keys) {
+    for (int k = 0; k < count; ++k) {
+        TResolveScratch::TCutKey& key = keys[k];
         key.Beg -= rangeBeg;
         key.End -= rangeBeg;
         if (fits(key)) {
-            std::memset(map.data() + key.Beg, 0, sizeof(TCharColor) * (kShort + 1));
+            std::memset(map + key.Beg, 0, sizeof(TCharColor) * (kShort + 1));
         } else {
-            std::memset(map.data() + key.Beg, 0, sizeof(TCharColor) * (key.End - key.Beg + 2));
+            std::memset(map + key.Beg, 0, sizeof(TCharColor) * (key.End - key.Beg + 2));
         }
-        SetBit(bounds, key.Beg);
-        SetBit(bounds, std::size_t(key.End) + 1);
+        mark(std::size_t(key.Beg));
+        mark(std::size_t(key.End) + 1);
     }
-    for (const TResolveScratch::TCutKey& key : keys) {
-        TCharColor* const first = map.data() + key.Beg;
+    for (int k = 0; k < count; ++k) {
+        const TResolveScratch::TCutKey& key = keys[k];
+        TCharColor* const first = map + key.Beg;
         const std::uint8_t zOrder = key.Paint.CharZOrder;
         // A select rather than a branch: whether an earlier key wins follows no pattern.
         if (fits(key)) {
@@ -95,7 +97,7 @@ void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, TResolveScra
                 entry = i < length && entry.CharZOrder <= zOrder ? key.Paint : entry;
             }
         } else {
-            for (TCharColor* entry = first; entry != map.data() + key.End + 1; ++entry)
+            for (TCharColor* entry = first; entry != map + key.End + 1; ++entry)
                 *entry = entry->CharZOrder <= zOrder ? key.Paint : *entry;
         }
     }
@@ -110,14 +112,13 @@ void ResolveKeys(TKeyDescrList& List, int WindowBeg, int WindowEnd, TResolveScra
     for (std::size_t w = 0; w < words; ++w) {
         for (std::uint64_t bits = bounds[w]; bits != 0; bits &= bits - 1) {
             const std::size_t j = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-            const TCharColor& here = map[j];
+            const TCharColor here = map[j];
             if (j > 0 && LookOf(here) != LookOf(piece)) {
                 if (piece.CharUsed == 1) {
-                    const TKeyDescr run{rangeBeg + static_cast<int>(runStart),
-                                        rangeBeg + static_cast<int>(j - 1), piece.CharColor,
-                                        piece.CharZOrder, piece.CharEvent};
-                    List.TakeSlot(runs) = run;
-                    ++runs;
+                    int slot = runs++;
+                    List.TakeSlot(slot) = TKeyDescr{
+                        rangeBeg + static_cast<int>(runStart), rangeBeg + static_cast<int>(j - 1),
+                        piece.CharColor, piece.CharZOrder, piece.CharEvent};
                 }
                 runStart = j;
             }
