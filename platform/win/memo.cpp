@@ -319,11 +319,14 @@ void TMemo::SelectAll() {
 }
 
 // Ctrl+A, which Wine's control does not know, selects the whole text as in every editor;
-// the control character it types is dropped.
+// the control character it types is dropped. The keyboard's state is asked only for those
+// two messages: each asking is a trip to the Wine server, and every message passes here.
 bool TMemo::SelectAllKey(UINT Msg, WPARAM W) {
+    const bool character = Msg == WM_CHAR && W == 0x01;
+    if (!character && (Msg != WM_KEYDOWN || W != 'A')) return false;
     const bool ctrlOnly = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
-    if (Msg == WM_CHAR && W == 0x01 && ctrlOnly) return true;
-    if (Msg != WM_KEYDOWN || W != 'A' || !ctrlOnly || GetKeyState(VK_SHIFT) < 0) return false;
+    if (character) return ctrlOnly;
+    if (!ctrlOnly || GetKeyState(VK_SHIFT) < 0) return false;
     SelectAll();
     return false;
 }
