@@ -20,7 +20,34 @@ std::uint64_t HashOf(std::wstring_view Text) {
     return hash;
 }
 
+// The script items a line splits into at the least, counted up to Enough. Wine's
+// itemizing starts an item wherever a letter, a digit and an ASCII punctuation mark or
+// symbol meet (measured for each mark beside a letter, and for digits); other characters
+// may start more items, so counting only these runs never counts too many.
+int ItemsAtLeast(std::wstring_view Line, int Enough) {
+    enum TKind { kOther, kLetter, kDigit, kMark };
+    const auto kindOf = [](wchar_t c) {
+        if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z')) return kLetter;
+        if (c >= L'0' && c <= L'9') return kDigit;
+        if (c > L' ' && c < 0x7F) return kMark;
+        return kOther;
+    };
+    int items = 0;
+    TKind run = kOther;
+    for (wchar_t c : Line) {
+        const TKind kind = kindOf(c);
+        if (kind == kOther || kind == run) continue;
+        run = kind;
+        if (++items >= Enough) break;
+    }
+    return items;
+}
+
 }  // namespace
+
+bool TShapedLines::BeyondShaping(std::wstring_view Line) {
+    return ItemsAtLeast(Line, 2 * kMostItems) >= 2 * kMostItems;
+}
 
 bool HoldsRightToLeft(std::wstring_view Text) {
     for (wchar_t c : Text) {
@@ -32,6 +59,7 @@ bool HoldsRightToLeft(std::wstring_view Text) {
 bool TShapedLines::Shaped(HWND Edit, HFONT Font, int Start, std::wstring_view Line, int LineLeft,
                           int Probe) {
     if (static_cast<int>(Line.size()) < kAlwaysShapedLength) return true;
+    if (BeyondShaping(Line)) return false;
     if (Font != FFont) {
         FEntries.fill(TEntry{});
         FFont = Font;

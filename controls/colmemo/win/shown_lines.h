@@ -26,6 +26,13 @@ class TShapedLines {
 
     // Lines shorter than this split into fewer runs than the control can shape.
     static constexpr int kAlwaysShapedLength = 255;
+    // The control shapes a line of up to this many script items.
+    static constexpr int kMostItems = 255;
+    // Whether a line splits into so many more items than the control can shape that it
+    // cannot shape it, edited as it may be, without asking the control: typing on such a
+    // line would otherwise ask at every keystroke, at the cost of a failed shaping of the
+    // whole line each time.
+    static bool BeyondShaping(std::wstring_view Line);
 
   private:
     struct TEntry {
