@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "controls/colmemo/win/color_memo.h"
+#include "controls/colmemo/win/shown_lines.h"
 #include "platform/win/forms.h"
 #include "platform/win/memo.h"
 #include "win_corpus.h"
@@ -471,6 +474,349 @@ TEST_F(SideBySide, TypingDrawsTheCaretsLineOnceThroughThePaint) {
     EXPECT_GT(seen.Coloured, 40) << "both keys";
     EXPECT_EQ(passes, 5) << "one pass a character, the paint's";
     EXPECT_EQ(none, 0);
+}
+
+// Lines taken as ones the control cannot shape without asking it, for their many script
+// items: the control cannot shape them indeed. Lines of fewer items, and a long line of
+// letters, are left to ask it.
+TEST_F(SideBySide, LinesTakenUnaskedAsUnshapedAreSoForTheControl) {
+    struct TLine {
+        std::wstring Text;
+        int Beyond;  // 1 or 0; -1 for a corpus line, which may be either
+    };
+    std::vector<TLine> lines = {{Repeated(L"a;", 1100), 1},
+                                {Repeated(L"<P>x</P>", 2400), 1},
+                                {Repeated(L"e[u]=a(n,r); ", 1300), 1},
+                                {Repeated(L"a1", 1100), 1},
+                                {Repeated(L"a;", 400), 0},
+                                {LongLetterLine(3000), 0}};
+    if (CorpusAvailable()) {
+        for (const char* name : {"jlreq_index.html", "ttml2_spec_ttml2.html"}) {
+            const std::wstring page = CorpusText(name);
+            for (std::size_t at = 0; at < page.size();) {
+                std::size_t next = page.find(L"\r\n", at);
+                if (next == std::wstring::npos) next = page.size();
+                if (next - at >= TShapedLines::kAlwaysShapedLength)
+                    lines.push_back({page.substr(at, next - at), -1});
+                at = next + 2;
+            }
+        }
+    }
+    int claimed = 0;
+    for (const TLine& line : lines) {
+        const bool beyond = TShapedLines::BeyondShaping(line.Text);
+        if (line.Beyond >= 0) {
+            EXPECT_EQ(beyond, line.Beyond == 1) << line.Text.substr(0, 40);
+        }
+        if (!beyond) continue;
+        ++claimed;
+        plain->SetText(L"x\r\n" + line.Text + L"\r\n");
+        const auto xOf = [&](int Index) {
+            return LOWORD(SendMessageW(plain->Handle(), EM_POSFROMCHAR, Index, 0));
+        };
+        EXPECT_EQ(xOf(3 + 40), xOf(3)) << "shaped: " << line.Text.substr(0, 40);
+    }
+    EXPECT_GE(claimed, 4);
+}
+
+// Keys and the mouse as they come, the modifiers held in the thread's keyboard state.
+void PressKey(HWND Window, WORD Key, bool Shift = false, bool Ctrl = false) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_SHIFT] = state[VK_LSHIFT] = Shift ? 0x80 : 0;
+    state[VK_CONTROL] = state[VK_LCONTROL] = Ctrl ? 0x80 : 0;
+    SetKeyboardState(state);
+    SendMessageW(Window, WM_KEYDOWN, Key, 1);
+    SendMessageW(Window, WM_KEYUP, Key, 0xC0000001);
+    state[VK_SHIFT] = state[VK_LSHIFT] = state[VK_CONTROL] = state[VK_LCONTROL] = 0;
+    SetKeyboardState(state);
+}
+
+void Click(HWND Window, int X, int Y, bool Shift = false) {
+    const WPARAM shift = Shift ? MK_SHIFT : 0;
+    SendMessageW(Window, WM_LBUTTONDOWN, MK_LBUTTON | shift, MAKELPARAM(X, Y));
+    SendMessageW(Window, WM_LBUTTONUP, shift, MAKELPARAM(X, Y));
+}
+
+void Drag(HWND Window, int FromX, int ToX, int Y) {
+    SendMessageW(Window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(FromX, Y));
+    SendMessageW(Window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((FromX + ToX) / 2, Y));
+    SendMessageW(Window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ToX, Y));
+    SendMessageW(Window, WM_LBUTTONUP, 0, MAKELPARAM(ToX, Y));
+}
+
+// Where a memo with the focus has its caret, selection and view.
+struct TCaretState {
+    DWORD SelStart = 0;
+    DWORD SelEnd = 0;
+    POINT Caret{};
+    int ScrollX = 0;
+};
+
+TCaretState CaretStateOf(TMemo& Memo) {
+    TCaretState state;
+    SendMessageW(Memo.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&state.SelStart),
+                 reinterpret_cast<LPARAM>(&state.SelEnd));
+    GetCaretPos(&state.Caret);
+    state.ScrollX = GetScrollPos(Memo.Handle(), SB_HORZ);
+    return state;
+}
+
+std::ostream& operator<<(std::ostream& Out, const TCaretState& State) {
+    return Out << "selection " << State.SelStart << "-" << State.SelEnd << ", caret at ("
+               << State.Caret.x << ", " << State.Caret.y << "), scrolled by " << State.ScrollX;
+}
+
+// What Text looks like in the memo's font, black on the paper, as many pixels wide as it
+// is and a line high: inked or not, row by row.
+std::vector<bool> InkOfText(TMemo& Memo, const std::wstring& Text, SIZE& Size) {
+    HWND window = Memo.Handle();
+    HDC screen = GetDC(window);
+    HDC dc = CreateCompatibleDC(screen);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, Text.c_str(), static_cast<int>(Text.size()), &Size);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, Size.cx, Size.cy);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, Size.cx, Size.cy};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    TextOutW(dc, 0, 0, Text.c_str(), static_cast<int>(Text.size()));
+    std::vector<bool> ink;
+    for (int y = 0; y < Size.cy; ++y) {
+        for (int x = 0; x < Size.cx; ++x)
+            ink.push_back(GetPixel(dc, x, y) != GetSysColor(COLOR_WINDOW));
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(window, screen);
+    return ink;
+}
+
+// A window's pixels with its frame: the border and the scroll bars.
+struct TFramePixels {
+    explicit TFramePixels(HWND Window) {
+        RECT bounds{};
+        GetWindowRect(Window, &bounds);
+        const int width = bounds.right - bounds.left;
+        const int height = bounds.bottom - bounds.top;
+        HDC dc = GetWindowDC(Window);
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+        const HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        Bits.resize(static_cast<std::size_t>(width) * height);
+        GetDIBits(memory, bitmap, 0, height, Bits.data(), &info, DIB_RGB_COLORS);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(Window, dc);
+    }
+    std::vector<DWORD> Bits;
+};
+
+// The memo, focused, shows Text just left of its caret, the caret inside the view.
+void ExpectShownLeftOfTheCaret(TMemo& Memo, const std::wstring& Text) {
+    Memo.SetFocus();
+    InvalidateRect(Memo.Handle(), nullptr, TRUE);
+    UpdateWindow(Memo.Handle());
+    const TCaretState state = CaretStateOf(Memo);
+    SIZE size{};
+    const std::vector<bool> wanted = InkOfText(Memo, Text, size);
+    RECT format{};
+    SendMessageW(Memo.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    ASSERT_GE(state.Caret.x - size.cx, format.left) << state;
+    ASSERT_LE(state.Caret.x, format.right) << state;
+    HideCaret(Memo.Handle());
+    const TWindowPixels shown(Memo.Handle(), RECT{state.Caret.x - size.cx, state.Caret.y,
+                                                  state.Caret.x, state.Caret.y + size.cy});
+    ShowCaret(Memo.Handle());
+    int differs = 0;
+    for (std::size_t i = 0; i < wanted.size() && i < shown.Size(); ++i)
+        differs += wanted[i] != (shown.At(i) != GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(differs, 0) << "pixels unlike the text left of the caret, " << state;
+}
+
+// The first 1,000 characters of a line that the control cannot shape form a line that it
+// shapes: the caret at a column of the first stands where the control's own caret stands
+// on the second, the view scrolled alike, and the pixels of the two lines are the same.
+TEST_F(SideBySide, TheCaretOnAnUnshapedLineStandsWhereItsCharacterIsDrawn) {
+    rule->Keywords().Add(L"<P>;blue");
+    const std::wstring line = Repeated(L"<P>lorem ipsum dol ", 6000);
+    colouring->SetText(L"first\r\n" + line + L"\r\n");
+    plain->SetText(L"first\r\n" + line.substr(0, 1000) + L"\r\n");
+    const auto caretAt = [](TMemo& Memo, int Column) {
+        Memo.SetFocus();
+        SendMessageW(Memo.Handle(), EM_SETSEL, 7 + Column, 7 + Column);
+        UpdateWindow(Memo.Handle());
+        return CaretStateOf(Memo);
+    };
+    for (int column : {1, 4, 37, 120, 199, 400, 60, 0}) {
+        const TCaretState ours = caretAt(*colouring, column);
+        const TCaretState theirs = caretAt(*plain, column);
+        EXPECT_EQ(ours.Caret.x, theirs.Caret.x) << "column " << column;
+        EXPECT_EQ(ours.Caret.y, theirs.Caret.y) << "column " << column;
+        EXPECT_EQ(ours.ScrollX, theirs.ScrollX) << "column " << column;
+    }
+    SetFocus(form->Handle());
+    RepaintBoth();
+    const int height = colouring->Canvas().TextMetrics().tmHeight;
+    colouring->Canvas().FreeHandle();
+    RECT format{};
+    SendMessageW(plain->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const RECT row{0, format.top + height, format.right, format.top + 2 * height};
+    const TComparison seen =
+        Compare(TWindowPixels(colouring->Handle(), row), TWindowPixels(plain->Handle(), row));
+    EXPECT_EQ(seen.InkDiffers, 0) << "first at x " << seen.FirstDifferenceX;
+    EXPECT_GT(seen.Coloured, 20) << "the keys are drawn";
+}
+
+// Keys and the mouse on a line of 100,000 characters that the control cannot shape. Near
+// its start the memo's caret, selection and view are the control's own on the line's
+// first 200 characters, which it shapes. Out to the line's end the view follows the caret,
+// and what is typed there shows.
+TEST_F(SideBySide, TheCaretAndTheViewFollowKeysAndClicksOnAnUnshapedLine) {
+    const std::wstring line = Repeated(L"e[u]=a(n,r); ", 100000);
+    colouring->SetText(L"first\r\n" + line);
+    plain->SetText(L"first\r\n" + line.substr(0, 200) + L"\r\n");
+    const int height = colouring->Canvas().TextMetrics().tmHeight;
+    const int width = colouring->Canvas().TextWidth(line);
+    colouring->Canvas().FreeHandle();
+    RECT format{};
+    SendMessageW(plain->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    // The control scrolls such a line as far as its length in average character widths.
+    SCROLLINFO range{};
+    range.cbSize = sizeof range;
+    range.fMask = SIF_RANGE;
+    GetScrollInfo(colouring->Handle(), SB_HORZ, &range);
+    ASSERT_GE(range.nMax + 1, width) << "the control scrolls to the line's end";
+    const int row = format.top + height + height / 2;  // the long line's
+    const struct {
+        const char* Name;
+        int From;  // the caret's index beforehand
+        std::function<void(HWND)> Act;
+    } kActs[] = {
+        {"Right", 17, [](HWND W) { PressKey(W, VK_RIGHT); }},
+        {"Left", 17, [](HWND W) { PressKey(W, VK_LEFT); }},
+        {"Shift+Right twice", 17,
+         [](HWND W) {
+             PressKey(W, VK_RIGHT, true);
+             PressKey(W, VK_RIGHT, true);
+         }},
+        {"Ctrl+Right", 17, [](HWND W) { PressKey(W, VK_RIGHT, false, true); }},
+        {"Home", 120, [](HWND W) { PressKey(W, VK_HOME); }},
+        {"Up", 7 + 150, [](HWND W) { PressKey(W, VK_UP); }},
+        {"Down", 3, [](HWND W) { PressKey(W, VK_DOWN); }},
+        {"Down, Down", 5,
+         [](HWND W) {
+             PressKey(W, VK_DOWN);
+             PressKey(W, VK_RIGHT);
+             PressKey(W, VK_UP);
+             PressKey(W, VK_DOWN);
+         }},
+        {"Shift+Down", 4, [](HWND W) { PressKey(W, VK_DOWN, true); }},
+        {"a click at x 500", 17, [row](HWND W) { Click(W, 500, row); }},
+        {"a click at x 37", 150, [row](HWND W) { Click(W, 37, row); }},
+        {"a shift-click at x 300", 17, [row](HWND W) { Click(W, 300, row, true); }},
+        {"a drag from x 100 to 400", 0, [row](HWND W) { Drag(W, 100, 400, row); }},
+        {"a drag from x 400 back to 60", 0, [row](HWND W) { Drag(W, 400, 60, row); }},
+        {"a double click", 0,
+         [row](HWND W) {
+             Click(W, 222, row);
+             SendMessageW(W, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(222, row));
+             SendMessageW(W, WM_LBUTTONUP, 0, MAKELPARAM(222, row));
+         }},
+    };
+    for (const auto& act : kActs) {
+        TCaretState after[2];
+        for (TMemo* memo : {static_cast<TMemo*>(colouring.get()), plain.get()}) {
+            memo->SetFocus();
+            SendMessageW(memo->Handle(), EM_SETSEL, act.From, act.From);
+            act.Act(memo->Handle());
+            UpdateWindow(memo->Handle());
+            after[memo == plain.get()] = CaretStateOf(*memo);
+        }
+        SetFocus(form->Handle());
+        EXPECT_EQ(after[0].SelStart, after[1].SelStart) << act.Name << ": " << after[0];
+        EXPECT_EQ(after[0].SelEnd, after[1].SelEnd) << act.Name << ": " << after[0];
+        EXPECT_EQ(after[0].Caret.x, after[1].Caret.x) << act.Name << ": " << after[0];
+        EXPECT_EQ(after[0].Caret.y, after[1].Caret.y) << act.Name << ": " << after[0];
+        EXPECT_EQ(after[0].ScrollX, after[1].ScrollX) << act.Name << ": " << after[0];
+    }
+
+    // Out to the line's end and back, on the memo alone.
+    HWND memo = colouring->Handle();
+    const auto end = static_cast<DWORD>(7 + line.size());
+    colouring->SetFocus();
+    SendMessageW(memo, EM_SETSEL, 7, 7);
+    PressKey(memo, VK_END);
+    EXPECT_EQ(CaretStateOf(*colouring).SelEnd, end);
+    EXPECT_GT(CaretStateOf(*colouring).ScrollX, 65536) << "past 16 bits of pixels";
+    ExpectShownLeftOfTheCaret(*colouring, line.substr(line.size() - 6));
+    for (wchar_t c : std::wstring(L"QQ"))
+        SendMessageW(memo, WM_CHAR, c, 1);
+    EXPECT_EQ(colouring->Text().substr(7 + line.size()), L"QQ");
+    ExpectShownLeftOfTheCaret(*colouring, line.substr(line.size() - 4) + L"QQ");
+    // The scroll bars show what they show when drawn anew.
+    HideCaret(memo);
+    const TFramePixels typed(memo);
+    RedrawWindow(memo, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(typed.Bits == TFramePixels(memo).Bits) << "the scroll bars";
+    ShowCaret(memo);
+    PressKey(memo, VK_HOME, false, true);
+    EXPECT_EQ(CaretStateOf(*colouring).SelEnd, 0u);
+    EXPECT_EQ(CaretStateOf(*colouring).ScrollX, 0);
+    PressKey(memo, VK_END, false, true);
+    EXPECT_EQ(CaretStateOf(*colouring).SelEnd, end + 2);
+    ExpectShownLeftOfTheCaret(*colouring, L"QQ");
+    PressKey(memo, VK_LEFT);
+    PressKey(memo, VK_LEFT);
+    ExpectShownLeftOfTheCaret(*colouring, line.substr(line.size() - 4));
+    PressKey(memo, VK_HOME);
+    const TCaretState home = CaretStateOf(*colouring);
+    EXPECT_EQ(home.SelEnd, 7u);
+    EXPECT_EQ(home.ScrollX, 0);
+    EXPECT_EQ(home.Caret.x, format.left);
+    SetFocus(form->Handle());
+}
+
+// Lines of real pages that the control cannot shape: typed at their end, the text shows
+// there, the caret after it.
+TEST_F(SideBySide, WhatIsTypedAtTheEndOfUnshapedLinesOfRealPagesShows) {
+    SKIP_WITHOUT_CORPUS();
+    for (const char* name : {"jlreq_index.html", "coffee-script_1.9.2_esc.js"}) {
+        SCOPED_TRACE(name);
+        const std::wstring page = CorpusText(name);
+        std::size_t longest = 0;
+        std::size_t longestLength = 0;
+        for (std::size_t at = 0; at < page.size();) {
+            std::size_t next = page.find(L"\r\n", at);
+            if (next == std::wstring::npos) next = page.size();
+            if (next - at > longestLength) {
+                longest = at;
+                longestLength = next - at;
+            }
+            at = next + 2;
+        }
+        ASSERT_GT(longestLength, 2000u);
+        colouring->SetText(page);
+        colouring->SetFocus();
+        SendMessageW(colouring->Handle(), EM_SETSEL, longest, longest);
+        SendMessageW(colouring->Handle(), EM_SCROLLCARET, 0, 0);
+        PressKey(colouring->Handle(), VK_END);
+        for (wchar_t c : std::wstring(L"QQ"))
+            SendMessageW(colouring->Handle(), WM_CHAR, c, 1);
+        EXPECT_EQ(colouring->Text().substr(longest + longestLength, 2), L"QQ");
+        ExpectShownLeftOfTheCaret(*colouring, L"QQ");
+        SetFocus(form->Handle());
+    }
 }
 
 }  // namespace

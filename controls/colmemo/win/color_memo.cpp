@@ -173,8 +173,26 @@ void TColorMemo::DrawKeys(bool OneLine) {
     TColorMemoCore::DrawKeys(OneLine);
 }
 
+// On a line the control cannot shape, the caret and the view are set right after each
+// message that may move the caret.
 LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
-    const LRESULT result = HandleMessage(Msg, W, L);
+    if (FUnshapedCaret.Working()) return HandleMessage(Msg, W, L);
+    const bool watched =
+        HandleAllocated() && !ControlBusy() && FUnshapedCaret.Before(Handle(), Msg, W, L);
+    LRESULT result = 0;
+    try {
+        result = HandleMessage(Msg, W, L);
+    } catch (...) {
+        if (watched) FUnshapedCaret.Abandon();
+        throw;
+    }
+    if (watched) {
+        if (HandleAllocated()) {
+            FUnshapedCaret.After(TextAccess());
+        } else {
+            FUnshapedCaret.Abandon();
+        }
+    }
     if (HandleAllocated()) ControlReturned();
     return result;
 }
@@ -218,6 +236,7 @@ void TColorMemo::KeyDown(WORD& Key, TShiftState Shift) {
         DrawKeys(false);
     }
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    if (Key != 0) FUnshapedCaret.ControlBegins();
 }
 
 void TColorMemo::KeyUp(WORD& Key, TShiftState Shift) {
@@ -403,7 +422,7 @@ void TColorMemo::EditShowCaret() {
 }
 
 bool TColorMemo::EditCanDraw() const {
-    return Enabled() && Visible() && Parent() != nullptr;
+    return Enabled() && Visible() && Parent() != nullptr && !FUnshapedCaret.Unseen();
 }
 
 bool TColorMemo::EditIsLoading() const {

@@ -8,6 +8,7 @@
 
 #include "controls/colmemo/memo_core.h"
 #include "controls/colmemo/win/edit_layout.h"
+#include "controls/colmemo/win/unshaped_caret.h"
 #include "platform/win/graphics.h"
 #include "platform/win/memo.h"
 #include "platform/win/paint_buffer.h"
@@ -125,4 +126,6 @@ class TColorMemo : public TMemo, public TColorMemoCore {
     mutable TEditLayout FLayout;
     TSavedClip FPassClip;
     TPaintBuffer FPaintBuffer;
+    TUnshapedCaret FUnshapedCaret{
+        [this](UINT Msg, WPARAM W, LPARAM L) { return DefaultHandler(Msg, W, L); }};
 };

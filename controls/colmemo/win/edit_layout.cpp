@@ -39,12 +39,15 @@ TEditLayout::~TEditLayout() {
 // The control spaces tabs eight average character widths apart, the average taken over
 // the letters as the system's dialog units do.
 void TEditLayout::MeasureFont() {
-    FFont = reinterpret_cast<HFONT>(SendMessageW(FEdit, WM_GETFONT, 0, 0));
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(FEdit, WM_GETFONT, 0, 0));
+    if (font != FFont) FLinkedWidths.clear();
+    FFont = font;
     if (!FDC) FDC.Create(nullptr);
     SelectObject(FDC.Get(), FFont ? static_cast<HGDIOBJ>(FFont) : GetStockObject(SYSTEM_FONT));
     TEXTMETRICW tm{};
     GetTextMetricsW(FDC.Get(), &tm);
     FLineHeight = tm.tmHeight;
+    FAveCharWidth = tm.tmAveCharWidth;
     static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     SIZE size{};
     GetTextExtentPoint32W(FDC.Get(), kLetters, 52, &size);
@@ -255,14 +258,17 @@ std::optional<TPoint> TEditLayout::PosFromChar(int Index) {
     if (!FMeasures || Index < 0) return std::nullopt;
     const int known = KnownLineOf(Index);
     if (known < 0) return std::nullopt;
-    TKnownLine& line = FLines[known];
     const int y = FFormat.top + (FFirstKnownLine + known - FFirstVisibleLine) * FLineHeight;
-    const int column = Index - line.Start;
+    const int column = Index - FLines[known].Start;
     // The LF of a line break stands at the line's left edge.
-    if (column > line.Length) return TPoint{FLineLeft, y};
+    if (column > FLines[known].Length) return TPoint{FLineLeft, y};
+    return TPoint{FLineLeft + ColumnX(known, column), y};
+}
 
-    if (FCursorLine != known || column < FCursorColumn) {
-        FCursorLine = known;
+int TEditLayout::ColumnX(int Known, int Column) {
+    TKnownLine& line = FLines[Known];
+    if (FCursorLine != Known || Column < FCursorColumn) {
+        FCursorLine = Known;
         FCursorColumn = 0;
         FCursorX = 0;
         FCursorMeasured = true;
@@ -270,7 +276,7 @@ std::optional<TPoint> TEditLayout::PosFromChar(int Index) {
     const wchar_t* chars = FText.data() + (line.Start - FTextStart);
     const bool unshaped = IsUnshaped(line);
     const int tabWidth = unshaped ? FUnshapedTabWidth : FTabWidth;
-    while (FCursorMeasured && FCursorColumn < column) {
+    while (FCursorMeasured && FCursorColumn < Column) {
         const wchar_t c = chars[FCursorColumn];
         int units = 1;
         if (c == L'\t') {
@@ -284,22 +290,74 @@ std::optional<TPoint> TEditLayout::PosFromChar(int Index) {
                 IS_LOW_SURROGATE(chars[FCursorColumn + 1])) {
                 units = 2;
             }
-            SIZE size{};
-            GetTextExtentPoint32W(FDC.Get(), chars + FCursorColumn, units, &size);
-            FCursorX += size.cx;
+            FCursorX += units == 2 ? TextWidth(chars + FCursorColumn, 2) : LinkedWidth(c);
         } else {
             FCursorMeasured = false;
             break;
         }
         FCursorColumn += units;
     }
-    const int measuredX = FLineLeft + FCursorX;
-    if (FCursorMeasured || column == FCursorColumn) return TPoint{measuredX, y};
+    if (FCursorMeasured || Column == FCursorColumn) return FCursorX;
     // Past a character the font cannot place, the control tells: right of what went before.
-    const auto reply = static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, Index, 0));
+    const int measuredX = FLineLeft + FCursorX;
+    const auto reply =
+        static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, line.Start + Column, 0));
     const auto ahead =
         static_cast<std::uint16_t>(LOWORD(reply) - static_cast<std::uint16_t>(measuredX));
-    return TPoint{measuredX + ahead, y};
+    return FCursorX + ahead;
+}
+
+int TEditLayout::TextWidth(const wchar_t* Chars, int Count) const {
+    SIZE size{};
+    GetTextExtentPoint32W(FDC.Get(), Chars, Count, &size);
+    return size.cx;
+}
+
+// A character measured once for the font: the lines the control cannot shape may hold
+// thousands of them.
+int TEditLayout::LinkedWidth(wchar_t C) {
+    if (FLinkedWidths.empty()) FLinkedWidths.assign(0x10000, -1);
+    std::int16_t& width = FLinkedWidths[C];
+    if (width < 0) width = static_cast<std::int16_t>(std::min(TextWidth(&C, 1), 0x7FFF));
+    return width;
+}
+
+std::optional<TEditLayout::TLineSpot> TEditLayout::SpotOf(int Known) {
+    if (!FMeasures || Known < 0 || Known >= static_cast<int>(FLines.size())) return std::nullopt;
+    TKnownLine& line = FLines[Known];
+    const int row = FFirstKnownLine + Known - FFirstVisibleLine;
+    return TLineSpot{Known, line.Start, line.Length, FFormat.top + row * FLineHeight,
+                     IsUnshaped(line)};
+}
+
+std::optional<TEditLayout::TLineSpot> TEditLayout::LineHolding(int Index) {
+    return SpotOf(KnownLineOf(Index));
+}
+
+std::optional<TEditLayout::TLineSpot> TEditLayout::LineNumbered(int Line) {
+    return SpotOf(Line - FFirstKnownLine);
+}
+
+int TEditLayout::ColumnX(const TLineSpot& Line, int Column) {
+    return ColumnX(Line.Known, std::clamp(Column, 0, Line.Length));
+}
+
+// The control puts the caret before the character under the mouse when the mouse is left
+// of its middle, after it otherwise. A surrogate pair is one character.
+int TEditLayout::ColumnAt(const TLineSpot& Line, int X) {
+    const std::wstring_view chars = LineText(FLines[Line.Known]);
+    int left = 0;
+    for (int column = 0; column < Line.Length;) {
+        const int units = IS_HIGH_SURROGATE(chars[column]) && column + 1 < Line.Length &&
+                                  IS_LOW_SURROGATE(chars[column + 1])
+                              ? 2
+                              : 1;
+        const int right = ColumnX(Line.Known, column + units);
+        if (2 * (X - left) < right - left) return column;
+        left = right;
+        column += units;
+    }
+    return Line.Length;
 }
 
 void TEditLayout::LimitDrawArea(const RECT& Area) {

@@ -17,7 +17,17 @@
 //   go side by side at their widths, and DrawUnshapedLines draws it without the focus.
 //   side_by_side_test.cpp SideBySide.AnUnshapedLineShowsWithOrWithoutTheFocus and
 //   SideBySide.LinesTheControlCannotShapeShowWithOrWithoutTheFocus (corpus pages);
-//   editor_keys_test.cpp EditorKeys.AMatchFarAlongALongLineIsScrolledIntoView.
+//   editor_keys_test.cpp EditorKeys.AMatchFarAlongALongLineIsScrolledIntoView. Whether a
+//   line is such a line is asked of the control, unless its script items are far too many
+//   (TShapedLines::BeyondShaping): side_by_side_test.cpp
+//   SideBySide.LinesTakenUnaskedAsUnshapedAreSoForTheControl.
+// - The caret on such a line (TUnshapedCaret, with ColumnX and ColumnAt): where the control
+//   would put it on a line it shapes, before the character under the mouse when the mouse
+//   is left of the character's middle, and the view scrolled sideways as the control
+//   scrolls it, also past 16 bits of pixels.
+//   side_by_side_test.cpp SideBySide.TheCaretOnAnUnshapedLineStandsWhereItsCharacterIsDrawn,
+//   SideBySide.TheCaretAndTheViewFollowKeysAndClicksOnAnUnshapedLine and
+//   SideBySide.WhatIsTypedAtTheEndOfUnshapedLinesOfRealPagesShows (corpus pages).
 // - Linked and fallback fonts: characters outside the measured ranges may come from
 //   another font, so past one the control is asked; on an unshaped line the font with its
 //   linked fonts measures them, surrogate pairs whole.
@@ -54,6 +64,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,6 +127,27 @@ class TEditLayout {
     // The last pass met a line that the control draws only while it has the focus.
     bool MetUnshapedLine() const { return FMetUnshapedLine; }
 
+    // A copied line, for placing the caret on it.
+    struct TLineSpot {
+        int Known = 0;   // among the copied lines
+        int Start = 0;   // its first character's index
+        int Length = 0;  // without the line break
+        int Y = 0;       // its top in the client area
+        bool Unshaped = false;
+    };
+    // The copied line that holds Index (its line break included), and the line numbered
+    // Line, in the control's count; none when the line is not copied or the control
+    // answers for itself.
+    std::optional<TLineSpot> LineHolding(int Index);
+    std::optional<TLineSpot> LineNumbered(int Line);
+    // The x of a column from the line's start.
+    int ColumnX(const TLineSpot& Line, int Column);
+    // The column where the control puts the caret for a mouse X from the line's start.
+    int ColumnAt(const TLineSpot& Line, int X);
+    // The control's character width, its unit of sideways scrolling; 0 before any pass.
+    int AveCharWidth() const { return FAveCharWidth; }
+    int FirstVisibleLine() const { return FFirstVisibleLine; }
+
   private:
     struct TKnownLine {
         int Start = 0;
@@ -136,6 +168,13 @@ class TEditLayout {
     // The width of a character drawn on its own, or -1 for one the control may draw
     // with another font.
     int CharWidth(wchar_t C) const;
+    // The width of a character the font and its linked fonts draw.
+    int LinkedWidth(wchar_t C);
+    int TextWidth(const wchar_t* Chars, int Count) const;
+    // The x of a column of a known line from the line's start, going on from the last
+    // one asked on the line.
+    int ColumnX(int Known, int Column);
+    std::optional<TLineSpot> SpotOf(int Known);
 
     HWND FEdit = nullptr;
     TMemoryDC FDC;
@@ -154,7 +193,9 @@ class TEditLayout {
     int FLineHeight = 0;
     int FTabWidth = 0;
     int FUnshapedTabWidth = 0;
+    int FAveCharWidth = 0;
     std::array<int, 256> FWidths{};
+    std::vector<std::int16_t> FLinkedWidths;  // by character, -1 until measured
 
     // Where the last position was worked out, so the next one on the line goes on from it.
     int FCursorLine = -1;
