@@ -7,9 +7,14 @@
 //     size and its typing limit lifted: what the user would wait for without the memo;
 //   - a plain TMemo of the same settings, the memo's own base.
 // The documents are the page repeated to their size; the controls take turns, one
-// keystroke each, and each keeps the median of its keystrokes. Then the memo's one-line
-// and full passes are timed on their own on two more memos, one of each size, taking
-// turns: what a pass costs on the real control at 10 MB over 10 KB.
+// keystroke each, and each keeps the median of its keystrokes. The same is typed in the
+// middle of real pages with tags, tabs and text beyond ASCII: jlreq_index.html (on a line
+// of English and Japanese), the middle of the longest line of coffee-script_1.9.2_esc.js,
+// and of underscore-min.js made one line of more than 100,000 characters (lines the
+// control cannot shape, where the view follows the caret far along); without the corpus,
+// a generated page and generated scripts of the same kinds. Then the memo's one-line and
+// full passes are timed on their own on two more memos, one of each size, taking turns:
+// what a pass costs on the real control at 10 MB over 10 KB.
 //
 // Usage: keystroke_bench.exe [page file | generated]; without one, the corpus page beside
 // the repository when it is there (seen from the build folder), else a generated page.
@@ -18,8 +23,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/wall_clock.h"
@@ -177,14 +185,13 @@ class TBench {
 
     bool Ready() const { return FBare != nullptr; }
 
-    TSizeResult Measure(const std::wstring& Text) {
+    TSizeResult Measure(const std::wstring& Text, int Caret) {
         FColour.SetText(Text);
         FPlain.SetText(Text);
         SendMessageW(FBare, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text.c_str()));
-        const int caret = CaretNearTheEnd(Text);
         HWND windows[] = {FColour.Handle(), FBare, FPlain.Handle()};
         for (HWND window : windows)
-            PlaceCaret(window, caret);
+            PlaceCaret(window, Caret);
         Settle();
 
         std::vector<TKeystroke> times[3];
@@ -286,6 +293,139 @@ class TPassBench {
     TColorMemo FLarge{&FForm};
 };
 
+void PrintKeystrokes(const TSizeResult& R) {
+    std::printf("medians in ms: key down and character, paint, keys up\n");
+    const auto line = [](const char* Control, const TSummary& T) {
+        std::printf("  %-6s %8.3f %8.3f %8.3f   whole keystroke %.3f\n", Control,
+                    T.Parts.Down * 1e3, T.Parts.Paint * 1e3, T.Parts.Up * 1e3, T.Whole * 1e3);
+    };
+    line("colour", R.Colour);
+    line("bare", R.Bare);
+    line("plain", R.Plain);
+    std::printf("  runs in the colour memo's last pass: %d\n", R.Runs);
+    if (!R.Typed) std::printf("warning: a control did not take every character typed\n");
+}
+
+// A page typed into in its middle: real ones from the corpus when it is there, else
+// generated ones of the same kinds.
+struct TTypedPage {
+    std::string Name;
+    std::wstring Text;
+    int Caret = 0;
+};
+
+std::wstring CorpusPage(const std::filesystem::path& File) {
+    std::ifstream in(File, std::ios::binary);
+    if (!in) return {};
+    return bench::PageText(
+        std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+}
+
+// The line's text without its break, from Start.
+std::size_t LineEnd(const std::wstring& Text, std::size_t Start) {
+    const std::size_t end = Text.find(L"\r\n", Start);
+    return end == std::wstring::npos ? Text.size() : end;
+}
+
+// The middle of the first line from the page's middle on that holds a tag, and a
+// character beyond ASCII when the page has one.
+int MiddleOfATaggedLine(const std::wstring& Text) {
+    const bool wide = std::any_of(Text.begin(), Text.end(), [](wchar_t c) { return c > 0x7F; });
+    std::size_t start = Text.find(L"\r\n", Text.size() / 2);
+    start = start == std::wstring::npos ? 0 : start + 2;
+    for (std::size_t line = start; line < Text.size();) {
+        const std::size_t end = LineEnd(Text, line);
+        const std::wstring_view text(Text.data() + line, end - line);
+        const bool tagged = text.find(L'<') != std::wstring_view::npos;
+        const bool beyond =
+            std::any_of(text.begin(), text.end(), [](wchar_t c) { return c > 0x7F; });
+        if (tagged && (beyond || !wide) && text.size() >= 20)
+            return static_cast<int>(line + text.size() / 2);
+        line = end + 2;
+    }
+    return static_cast<int>(Text.size() / 2);
+}
+
+// The middle of the page's longest line.
+int MiddleOfTheLongestLine(const std::wstring& Text) {
+    std::size_t best = 0;
+    std::size_t bestLength = 0;
+    for (std::size_t line = 0; line < Text.size();) {
+        const std::size_t end = LineEnd(Text, line);
+        if (end - line > bestLength) {
+            best = line;
+            bestLength = end - line;
+        }
+        line = end + 2;
+    }
+    return static_cast<int>(best + bestLength / 2);
+}
+
+// A script's text made one line, repeated to at least Length characters, between two
+// short lines.
+std::wstring JoinedToOneLine(const std::wstring& Script, std::size_t Length) {
+    std::wstring joined;
+    for (wchar_t c : Script) {
+        if (c != L'\r' && c != L'\n') joined += c;
+    }
+    std::wstring line;
+    while (!joined.empty() && line.size() < Length)
+        line += joined;
+    return L"// one line\r\n" + line + L"\r\n// end\r\n";
+}
+
+// A minified script of about Length characters in lines of LineLength: short names,
+// calls, indexing and operators, a script item at every few characters.
+std::wstring GeneratedScript(std::size_t Length, std::size_t LineLength) {
+    bench::TPageRandom random(0x5c41d7);
+    static const char* const kNames[] = {"n", "r", "t", "e", "u", "i", "o", "a", "f", "c"};
+    static const char* const kForms[] = {"var #=#.length;",
+                                         "function #(#,#){return #[#]}",
+                                         "if(#<#)return!1;",
+                                         "#=#(#,#);",
+                                         "for(var #=0;#<#;#++)#[#]=#;",
+                                         "#.prototype.#=function(#){return this.#(#)};",
+                                         "\"object\"==typeof #&&#.#===#;"};
+    std::wstring text;
+    std::size_t lineStart = 0;
+    while (text.size() < Length) {
+        for (const char* c = random.Pick(kForms); *c; ++c) {
+            if (*c == '#') {
+                text += static_cast<wchar_t>(random.Pick(kNames)[0]);
+            } else {
+                text += static_cast<wchar_t>(*c);
+            }
+        }
+        if (text.size() - lineStart >= LineLength) {
+            text += L"\r\n";
+            lineStart = text.size();
+        }
+    }
+    return text + L"\r\n";
+}
+
+std::vector<TTypedPage> TypedPages(const std::filesystem::path& Corpus) {
+    const std::wstring jlreq = CorpusPage(Corpus / "jlreq_index.html");
+    const std::wstring coffee = CorpusPage(Corpus / "coffee-script_1.9.2_esc.js");
+    const std::wstring underscore = CorpusPage(Corpus / "underscore-min.js");
+    std::vector<TTypedPage> pages;
+    if (!jlreq.empty() && !coffee.empty() && !underscore.empty()) {
+        pages.push_back({"jlreq_index.html", jlreq, MiddleOfATaggedLine(jlreq)});
+        pages.push_back({"coffee-script_1.9.2_esc.js", coffee, MiddleOfTheLongestLine(coffee)});
+        pages.push_back({"underscore-min.js in one line", JoinedToOneLine(underscore, 100'000)});
+    } else {
+        const std::wstring page = bench::GeneratedPage(1'600'000);
+        pages.push_back({"generated page", page, MiddleOfATaggedLine(page)});
+        const std::wstring script = GeneratedScript(160'000, 50'000);
+        pages.push_back({"generated script", script, MiddleOfTheLongestLine(script)});
+        pages.push_back({"generated script in one line", GeneratedScript(110'000, 200'000)});
+    }
+    for (TTypedPage& page : pages) {
+        if (page.Caret == 0) page.Caret = MiddleOfTheLongestLine(page.Text);
+    }
+    return pages;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -318,23 +458,27 @@ int wmain(int argc, wchar_t** argv) {
                                   bench::RepeatedTo(page.Text, sizes[1].Characters)};
     for (int s = 0; s < 2; ++s) {
         const std::wstring& text = texts[s];
-        const TSizeResult r = bench.Measure(text);
+        const TSizeResult r = bench.Measure(text, CaretNearTheEnd(text));
         const char* name = sizes[s].Name;
-        std::printf(
-            "%s document (%zu characters), medians in ms: key down and character, paint, "
-            "keys up\n",
-            name, text.size());
-        auto line = [&](const char* Control, const TSummary& T) {
-            std::printf("  %-6s %8.3f %8.3f %8.3f   whole keystroke %.3f\n", Control,
-                        T.Parts.Down * 1e3, T.Parts.Paint * 1e3, T.Parts.Up * 1e3, T.Whole * 1e3);
-        };
-        line("colour", r.Colour);
-        line("bare", r.Bare);
-        line("plain", r.Plain);
-        std::printf("  runs in the colour memo's last pass: %d\n", r.Runs);
-        if (!r.Typed) std::printf("warning: a control did not take every character typed\n");
+        std::printf("%s document (%zu characters), ", name, text.size());
+        PrintKeystrokes(r);
         colourOverBare[s] = r.Colour.Whole / r.Bare.Whole;
         if (s == 1) colourOverPlain = r.Colour.Whole / r.Plain.Whole;
+        std::fflush(stdout);
+    }
+
+    // Typed in the middle of real pages, long lines the control cannot shape among them.
+    double worstRealPage = 0;
+    for (const TTypedPage& typed : TypedPages(bench::CorpusBesideTheBuild())) {
+        const TSizeResult r = bench.Measure(typed.Text, typed.Caret);
+        const std::size_t start = typed.Text.rfind(L"\r\n", typed.Caret);
+        const std::size_t lineStart = start == std::wstring::npos ? 0 : start + 2;
+        std::printf("%s (%zu characters), typed at column %zu of a line of %zu, ",
+                    typed.Name.c_str(), typed.Text.size(), typed.Caret - lineStart,
+                    LineEnd(typed.Text, lineStart) - lineStart);
+        PrintKeystrokes(r);
+        std::printf("  colour over bare %.3f\n", r.Colour.Whole / r.Bare.Whole);
+        worstRealPage = std::max(worstRealPage, r.Colour.Whole / r.Bare.Whole);
         std::fflush(stdout);
     }
 
@@ -351,6 +495,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("keystroke_vs_bare_edit_10KB: %.2f\n", colourOverBare[0]);
     std::printf("keystroke_vs_bare_edit_10MB: %.2f\n", colourOverBare[1]);
     std::printf("keystroke_overhead_10MB: %.2f\n", colourOverPlain);
+    // The page where the memo adds most.
+    std::printf("keystroke_vs_bare_edit_real_pages: %.2f\n", worstRealPage);
     // The memo's own passes on the real control, 10 MB over 10 KB.
     std::printf("wine_pass_ratio_10MB_vs_10KB: %.2f\n", oneLinePass[1] / oneLinePass[0]);
     std::printf("wine_full_pass_ratio_10MB_vs_10KB: %.2f\n", fullPass[1] / fullPass[0]);

@@ -50,7 +50,8 @@ run() {
 
 run pass "$root/build/bench/bench/pass_bench" "$page"
 run scan "$root/build/bench/bench/scan_bench" "$page"
-echo "Typing under Wine into 10 KB and 10 MB (each control takes a while to load 10 MB)..."
+echo "Typing under Wine into 10 KB and 10 MB (each control takes a while to load 10 MB), and in the"
+echo "middle of real pages, long lines the control cannot shape among them..."
 run keys "$root/tests/win/wine-run.sh" "$root/build/windows/keystroke_bench.exe" "$wine_page"
 echo "Making the three skins' regions, and starting the editor, its windows made of bare controls and"
 echo "a plain window, under Wine..."
@@ -68,7 +69,8 @@ run files "$root/tests/win/wine-run.sh" "$root/build/windows/file_list_bench.exe
 echo
 for name in pass_ratio_10MB_vs_10KB full_pass_ratio_10MB_vs_10KB wine_pass_ratio_10MB_vs_10KB \
   wine_full_pass_ratio_10MB_vs_10KB keystroke_overhead_10MB keystroke_vs_bare_edit_10MB \
-  keystroke_vs_bare_edit_10KB scan_300kw_vs_literal scan_13kw_vs_strstr \
+  keystroke_vs_bare_edit_10KB keystroke_vs_bare_edit_real_pages scan_300kw_vs_literal \
+  scan_13kw_vs_strstr \
   scan_300kw_vs_13kw full_pass_300kw_vs_13kw \
   full_pass_13kw_us full_pass_300kw_us skin_regions_vs_pixel_reads skin_regions_vs_one_dib_read \
   startup_vs_bare_windows \
