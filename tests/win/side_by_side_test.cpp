@@ -683,9 +683,12 @@ TEST_F(SideBySide, TheCaretOnAnUnshapedLineStandsWhereItsCharacterIsDrawn) {
 // first 200 characters, which it shapes. Out to the line's end the view follows the caret,
 // and what is typed there shows.
 TEST_F(SideBySide, TheCaretAndTheViewFollowKeysAndClicksOnAnUnshapedLine) {
+    // Below a line of letters, which the control shapes however long.
+    const std::wstring first = LongLetterLine(300);
+    const int s = static_cast<int>(first.size()) + 2;  // the long line's start
     const std::wstring line = Repeated(L"e[u]=a(n,r); ", 100000);
-    colouring->SetText(L"first\r\n" + line);
-    plain->SetText(L"first\r\n" + line.substr(0, 200) + L"\r\n");
+    colouring->SetText(first + L"\r\n" + line);
+    plain->SetText(first + L"\r\n" + line.substr(0, 200) + L"\r\n");
     const int height = colouring->Canvas().TextMetrics().tmHeight;
     const int width = colouring->Canvas().TextWidth(line);
     colouring->Canvas().FreeHandle();
@@ -703,18 +706,19 @@ TEST_F(SideBySide, TheCaretAndTheViewFollowKeysAndClicksOnAnUnshapedLine) {
         int From;  // the caret's index beforehand
         std::function<void(HWND)> Act;
     } kActs[] = {
-        {"Right", 17, [](HWND W) { PressKey(W, VK_RIGHT); }},
-        {"Left", 17, [](HWND W) { PressKey(W, VK_LEFT); }},
-        {"Shift+Right twice", 17,
+        {"Right", s + 10, [](HWND W) { PressKey(W, VK_RIGHT); }},
+        {"Left", s + 10, [](HWND W) { PressKey(W, VK_LEFT); }},
+        {"Shift+Right twice", s + 10,
          [](HWND W) {
              PressKey(W, VK_RIGHT, true);
              PressKey(W, VK_RIGHT, true);
          }},
-        {"Ctrl+Right", 17, [](HWND W) { PressKey(W, VK_RIGHT, false, true); }},
-        {"Home", 120, [](HWND W) { PressKey(W, VK_HOME); }},
-        {"Up", 7 + 150, [](HWND W) { PressKey(W, VK_UP); }},
+        {"Ctrl+Right", s + 10, [](HWND W) { PressKey(W, VK_RIGHT, false, true); }},
+        {"Home", s + 120, [](HWND W) { PressKey(W, VK_HOME); }},
+        {"Up, scrolled", s + 150, [](HWND W) { PressKey(W, VK_UP); }},
         {"Down", 3, [](HWND W) { PressKey(W, VK_DOWN); }},
-        {"Down, Down", 5,
+        {"Down, scrolled", 150, [](HWND W) { PressKey(W, VK_DOWN); }},
+        {"Down, Right, Up, Down", 5,
          [](HWND W) {
              PressKey(W, VK_DOWN);
              PressKey(W, VK_RIGHT);
@@ -722,12 +726,12 @@ TEST_F(SideBySide, TheCaretAndTheViewFollowKeysAndClicksOnAnUnshapedLine) {
              PressKey(W, VK_DOWN);
          }},
         {"Shift+Down", 4, [](HWND W) { PressKey(W, VK_DOWN, true); }},
-        {"a click at x 500", 17, [row](HWND W) { Click(W, 500, row); }},
-        {"a click at x 37", 150, [row](HWND W) { Click(W, 37, row); }},
-        {"a shift-click at x 300", 17, [row](HWND W) { Click(W, 300, row, true); }},
-        {"a drag from x 100 to 400", 0, [row](HWND W) { Drag(W, 100, 400, row); }},
-        {"a drag from x 400 back to 60", 0, [row](HWND W) { Drag(W, 400, 60, row); }},
-        {"a double click", 0,
+        {"a click at x 500", s + 10, [row](HWND W) { Click(W, 500, row); }},
+        {"a click at x 37, scrolled", s + 150, [row](HWND W) { Click(W, 37, row); }},
+        {"a shift-click at x 300", s + 10, [row](HWND W) { Click(W, 300, row, true); }},
+        {"a drag from x 100 to 400", s, [row](HWND W) { Drag(W, 100, 400, row); }},
+        {"a drag from x 400 back to 60", s, [row](HWND W) { Drag(W, 400, 60, row); }},
+        {"a double click", s,
          [row](HWND W) {
              Click(W, 222, row);
              SendMessageW(W, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(222, row));
@@ -753,16 +757,16 @@ TEST_F(SideBySide, TheCaretAndTheViewFollowKeysAndClicksOnAnUnshapedLine) {
 
     // Out to the line's end and back, on the memo alone.
     HWND memo = colouring->Handle();
-    const auto end = static_cast<DWORD>(7 + line.size());
+    const auto end = static_cast<DWORD>(s + line.size());
     colouring->SetFocus();
-    SendMessageW(memo, EM_SETSEL, 7, 7);
+    SendMessageW(memo, EM_SETSEL, s, s);
     PressKey(memo, VK_END);
     EXPECT_EQ(CaretStateOf(*colouring).SelEnd, end);
     EXPECT_GT(CaretStateOf(*colouring).ScrollX, 65536) << "past 16 bits of pixels";
     ExpectShownLeftOfTheCaret(*colouring, line.substr(line.size() - 6));
     for (wchar_t c : std::wstring(L"QQ"))
         SendMessageW(memo, WM_CHAR, c, 1);
-    EXPECT_EQ(colouring->Text().substr(7 + line.size()), L"QQ");
+    EXPECT_EQ(colouring->Text().substr(s + line.size()), L"QQ");
     ExpectShownLeftOfTheCaret(*colouring, line.substr(line.size() - 4) + L"QQ");
     // The scroll bars show what they show when drawn anew.
     HideCaret(memo);
@@ -781,7 +785,7 @@ TEST_F(SideBySide, TheCaretAndTheViewFollowKeysAndClicksOnAnUnshapedLine) {
     ExpectShownLeftOfTheCaret(*colouring, line.substr(line.size() - 4));
     PressKey(memo, VK_HOME);
     const TCaretState home = CaretStateOf(*colouring);
-    EXPECT_EQ(home.SelEnd, 7u);
+    EXPECT_EQ(home.SelEnd, static_cast<DWORD>(s));
     EXPECT_EQ(home.ScrollX, 0);
     EXPECT_EQ(home.Caret.x, format.left);
     SetFocus(form->Handle());

@@ -326,8 +326,8 @@ std::optional<TEditLayout::TLineSpot> TEditLayout::SpotOf(int Known) {
     if (!FMeasures || Known < 0 || Known >= static_cast<int>(FLines.size())) return std::nullopt;
     TKnownLine& line = FLines[Known];
     const int row = FFirstKnownLine + Known - FFirstVisibleLine;
-    return TLineSpot{Known, line.Start, line.Length, FFormat.top + row * FLineHeight,
-                     IsUnshaped(line)};
+    return TLineSpot{Known,       FFirstKnownLine + Known,         line.Start,
+                     line.Length, FFormat.top + row * FLineHeight, IsUnshaped(line)};
 }
 
 std::optional<TEditLayout::TLineSpot> TEditLayout::LineHolding(int Index) {

@@ -130,6 +130,7 @@ class TEditLayout {
     // A copied line, for placing the caret on it.
     struct TLineSpot {
         int Known = 0;   // among the copied lines
+        int Line = 0;    // in the control's count
         int Start = 0;   // its first character's index
         int Length = 0;  // without the line break
         int Y = 0;       // its top in the client area

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 #include <utility>
 
@@ -106,18 +107,22 @@ bool TUnshapedCaret::CaretStaysOnUnshapedLine(const TSelection& Selection, int T
     return FOnUnshapedLine && FPlacedIndex == CaretOf(Selection) && FPlacedTextLength == TextLength;
 }
 
-bool TUnshapedCaret::MouseOnUnshapedLine() {
+// The line the mouse is over, or the one Up or Down goes to, is one the control cannot
+// shape.
+bool TUnshapedCaret::GoesOntoUnshapedLine() {
     FLayout.Begin(FEdit, 0, TTextAccess::Buffer);
-    bool unshaped = false;
-    if (FLayout.Measures() && FLayout.LineHeight() > 0) {
+    std::optional<TEditLayout::TLineSpot> spot;
+    if (FLayout.Measures() && FLayout.LineHeight() > 0 && FKind == TKind::Mouse) {
         const RECT format = FLayout.FormatRect();
         const int y = std::clamp<int>(GET_Y_LPARAM(FL), format.top, format.bottom - 1);
-        const auto spot = FLayout.LineNumbered(FLayout.FirstVisibleLine() +
-                                               (y - format.top) / FLayout.LineHeight());
-        unshaped = spot && spot->Unshaped;
+        spot = FLayout.LineNumbered(FLayout.FirstVisibleLine() +
+                                    (y - format.top) / FLayout.LineHeight());
+    } else if (FLayout.Measures() && (FW == VK_UP || FW == VK_DOWN)) {
+        if (const auto from = FLayout.LineHolding(CaretOf(FSelectionBefore)))
+            spot = FLayout.LineNumbered(from->Line + (FW == VK_UP ? -1 : 1));
     }
     FLayout.End();
-    return unshaped;
+    return spot && spot->Unshaped;
 }
 
 bool TUnshapedCaret::Before(HWND Edit, UINT Msg, WPARAM W, LPARAM L) {
@@ -143,9 +148,14 @@ bool TUnshapedCaret::Before(HWND Edit, UINT Msg, WPARAM W, LPARAM L) {
                              kind == TKind::Vertical || kind == TKind::Mouse || Msg == EM_SETSEL ||
                              Msg == EM_SCROLLCARET;
     // A click that gives the control the focus makes its caret: that is left to be seen.
-    FForeseen =
-        mayGoUnseen && FViewBefore.Offset > 0 &&
-        (retargetsMouse ? GetFocus() == Edit && MouseOnUnshapedLine() : FBeforeOnUnshapedLine);
+    FForeseen = mayGoUnseen && FViewBefore.Offset > 0;
+    if (retargetsMouse) {
+        FForeseen = FForeseen && GetFocus() == Edit && GoesOntoUnshapedLine();
+    } else if (kind == TKind::Vertical) {
+        FForeseen = FForeseen && (FBeforeOnUnshapedLine || GoesOntoUnshapedLine());
+    } else {
+        FForeseen = FForeseen && FBeforeOnUnshapedLine;
+    }
     // A key goes to the memo's handlers first, which may do anything; the control only
     // after them.
     if (FForeseen && kind != TKind::Key && kind != TKind::Vertical) ControlBegins();

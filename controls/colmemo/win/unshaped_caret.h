@@ -66,7 +66,7 @@ class TUnshapedCaret {
     // The caret's end of a selection: the end away from the anchor the last message left.
     int CaretOf(const TSelection& Selection) const;
     bool CaretStaysOnUnshapedLine(const TSelection& Selection, int TextLength) const;
-    bool MouseOnUnshapedLine();
+    bool GoesOntoUnshapedLine();
     void BeginUnseen();
     // The view scrolled sideways to Target pixels, as near as the control goes.
     void ScrollTo(int Target);
