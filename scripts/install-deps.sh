@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ g++-mingw-w64-i686 googletest libgtest-dev libbenchmark-dev
   wine wine32 fonts-wine fonts-wqy-microhei xvfb xauth xdotool openbox imagemagick x11-utils
-  python3
+  python3 nsis zip clang libclang-rt-14-dev
 )
 
 missing=()
