@@ -52,6 +52,10 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
     RzFileListBox1->SetItemHeight(18);
     RzFileListBox1->SetMask(L"*.html");
     RzFileListBox1->OnDblClick = [this](TObject* Sender) { RzFileListBox1DblClick(Sender); };
+    // Enter opens the file as a double click does, so that the keyboard alone can open one.
+    RzFileListBox1->OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState) {
+        if (Key == VK_RETURN) RzFileListBox1DblClick(Sender);
+    };
 
     // Put on the panel in tab order: tree, list, combo box.
     RzDirectoryTree1 = std::make_unique<TRzDirectoryTree>(this);

@@ -95,8 +95,30 @@ bool TApplication::HandleMessage() {
 
 void TApplication::Deliver(MSG& Msg) {
     if (FModelessDialog && IsDialogMessageW(FModelessDialog, &Msg)) return;
+    if (MoveFocusOnTab(Msg)) return;
     TranslateMessage(&Msg);
     DispatchMessageW(&Msg);
+}
+
+// Tab and Shift+Tab move the focus through a form's controls in their tab order, as in a
+// dialog, from every control that does not take Tab itself (a multi-line edit takes all
+// keys; the memo moves on by itself when it does not want tabs). A control such as the
+// combo box has the focus in a child window of the system's, so the control is looked up
+// from the focused window up.
+bool TApplication::MoveFocusOnTab(const MSG& Msg) {
+    if (Msg.message != WM_KEYDOWN || Msg.wParam != VK_TAB || !Msg.hwnd) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    const LRESULT wants = SendMessageW(Msg.hwnd, WM_GETDLGCODE, Msg.wParam,
+                                       reinterpret_cast<LPARAM>(&Msg));
+    if (wants & (DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
+    TWinControl* control = nullptr;
+    for (HWND window = Msg.hwnd; window && !control; window = GetParent(window))
+        control = TWinControl::FindControl(window);
+    if (!control) return false;
+    TWinControl* form = control;
+    while (form->Parent())
+        form = form->Parent();
+    return form->SelectNext(control, GetKeyState(VK_SHIFT) >= 0);
 }
 
 void TApplication::ProcessMessages() {

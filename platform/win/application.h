@@ -55,6 +55,7 @@ class TApplication : public TComponent {
     void AddForm(std::unique_ptr<TForm> Form);
     bool HandleMessage();
     void Deliver(MSG& Msg);
+    static bool MoveFocusOnTab(const MSG& Msg);
 
     std::vector<std::unique_ptr<TForm>> FForms;
     TForm* FMainForm = nullptr;

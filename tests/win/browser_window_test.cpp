@@ -190,6 +190,63 @@ TEST_F(BrowserWindow, OpeningAnUnmodifiedDocumentAsksNothing) {
     EXPECT_EQ(GetForegroundWindow(), main->Handle());
 }
 
+// Keys pressed as a user presses them: through the input queue, so that the message loop
+// sees them as it sees the keyboard's.
+void Press(WORD Key, bool Shift = false) {
+    std::vector<INPUT> inputs;
+    auto key = [&](WORD Code, bool Up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = Code;
+        input.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    if (Shift) key(VK_SHIFT, false);
+    key(Key, false);
+    key(Key, true);
+    if (Shift) key(VK_SHIFT, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    PumpMessages();
+}
+
+// The keyboard alone opens a file: Tab and Shift+Tab go round the tree, the list and the
+// combo box (whose focus is in its edit), and Enter on a listed file opens it.
+TEST_F(BrowserWindow, TheKeyboardAloneMovesThroughTheWindowAndOpensAFile) {
+    WriteBytes(In(L"a.html"), "first\n");
+    WriteBytes(In(L"page.html"), "<HTML>\nline\n");
+    List().UpdateFileList();
+    SetForegroundWindow(browser->Handle());
+    browser->RzDirectoryTree1->SetFocus();
+    PumpMessages();
+    auto focusedControl = [] {
+        TWinControl* control = nullptr;
+        for (HWND window = GetFocus(); window && !control; window = GetParent(window))
+            control = TWinControl::FindControl(window);
+        return control;
+    };
+    ASSERT_EQ(focusedControl(), browser->RzDirectoryTree1.get());
+    const struct {
+        bool Shift;
+        TWinControl* Then;
+    } steps[] = {
+        {false, browser->RzFileListBox1.get()}, {false, browser->ComboBox1.get()},
+        {false, browser->RzDirectoryTree1.get()}, {true, browser->ComboBox1.get()},
+        {true, browser->RzFileListBox1.get()},
+    };
+    for (const auto& step : steps) {
+        Press(VK_TAB, step.Shift);
+        ASSERT_EQ(focusedControl(), step.Then) << (step.Shift ? "Shift+Tab" : "Tab");
+    }
+    Press(VK_HOME);
+    Press(VK_DOWN);
+    ASSERT_EQ(List().FileName(), In(L"page.html"));
+    Press(VK_RETURN);
+    EXPECT_TRUE(dialogs.ErrorBoxes.empty());
+    EXPECT_EQ(Document(), (TDocument{L"<HTML>\r\nline\r\n", In(L"page.html"), false, "0110"}));
+    EXPECT_EQ(GetForegroundWindow(), main->Handle());
+    EXPECT_EQ(GetFocus(), Memo().Handle());
+}
+
 // A large text keeps the edit control busy for seconds: the wait cursor shows while the
 // text goes in, and the cursor from before comes back after.
 TEST_F(BrowserWindow, TheWaitCursorShowsWhileTheTextGoesIn) {
