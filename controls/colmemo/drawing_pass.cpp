@@ -217,6 +217,10 @@ void TColorMemoCore::CopyRunText(const TSpan& Span, const TDrawWindow& Window) {
         end = std::max(end, run.KeyEnd);
     }
     if (beg == Span.Start && end == Span.End()) return;
+    // A character more where the runs reach out tells whether a CR or an LF at their ends
+    // belongs to a line break.
+    if (beg < Span.Start) beg = std::max(beg - 1, 0);
+    if (end > Span.End()) ++end;
 
     const int used = end - beg + 1;
     if (used >= static_cast<int>(FTextBuf.size()) - 2) FTextBuf.resize(used + kTextBufSlack);
@@ -245,8 +249,25 @@ std::wstring_view TColorMemoCore::RunText(int Beg, int End) const {
     return std::wstring_view(first, static_cast<std::size_t>(last - first));
 }
 
+// The control shows no character of a line break: a run on one line that reaches into
+// the break after it, or consists of the break's LF, is drawn without them. An LF is a
+// break's when the character after it is not on its line (the text buffer may not hold
+// the CR before it: the span's #0 takes that place).
+std::wstring_view TColorMemoCore::RunTextBeforeItsLineBreak(const TKeyDescr& Run, TPoint At) const {
+    std::wstring_view text = RunText(Run.KeyBeg, Run.KeyEnd);
+    if (text.ends_with(L"\r\n")) {
+        text.remove_suffix(2);
+    } else if (text.ends_with(L'\r') && RunText(Run.KeyEnd + 1, Run.KeyEnd + 1) == L"\n") {
+        text.remove_suffix(1);
+    } else if (text == L"\n" && EditPosFromChar(Run.KeyBeg + 1).Y != At.Y) {
+        text = {};
+    }
+    return text;
+}
+
 // A run across line breaks is drawn line by line as plain text: the rest of its first
 // line, every whole line before the run's last line, then that line up to the run's end.
+// No piece holds a line break.
 void TColorMemoCore::DrawLinePieces(const TKeyDescr& Run, TPoint At, int EndY) {
     int line = EditLineFromChar(Run.KeyBeg);
     int lineStart = EditLineIndex(line);
@@ -256,15 +277,19 @@ void TColorMemoCore::DrawLinePieces(const TKeyDescr& Run, TPoint At, int EndY) {
         lineStart = EditLineIndex(line);
         if (lineStart < 0) return;
         const TPoint start = EditPosFromChar(lineStart);
+        const int lineLast = lineStart + EditLineLength(lineStart) - 1;
         if (start.Y >= EndY) {
-            DrawPiece(start, lineStart, Run.KeyEnd);
+            DrawPiece(start, lineStart, std::min(Run.KeyEnd, lineLast));
             return;
         }
-        DrawPiece(start, lineStart, lineStart + EditLineLength(lineStart) - 1);
+        DrawPiece(start, lineStart, lineLast);
     }
 }
 
+// A run that starts at a line break leaves its first line nothing to draw, as does an
+// empty line it crosses.
 void TColorMemoCore::DrawPiece(TPoint At, int Beg, int End) {
+    if (End < Beg) return;
     if (EditDrawsInPlace(Beg, End)) KeyCanvas().TextOut(At.X, At.Y, RunText(Beg, End));
 }
 
@@ -276,8 +301,14 @@ void TColorMemoCore::DrawRuns(const TSpan& Span) {
         const TPoint at = EditPosFromChar(run.KeyBeg);
         canvas.SetFontColor(run.KeyColor);
         if (run.KeyEnd != KeyEmpty && run.KeyZOrder < kSelection) {
-            const int endY = run.KeyEnd == run.KeyBeg ? at.Y : EditPosFromChar(run.KeyEnd).Y;
-            std::wstring_view text = RunText(run.KeyBeg, run.KeyEnd);
+            // A run reaching the end of the text has no position there; it may begin on
+            // an earlier line, and its pieces go down to the last one.
+            int endY = at.Y;
+            if (run.KeyEnd != run.KeyBeg) {
+                const TPoint end = EditPosFromChar(run.KeyEnd);
+                endY = end.X == -1 && end.Y == -1 ? INT_MAX : end.Y;
+            }
+            const std::wstring_view text = RunTextBeforeItsLineBreak(run, at);
             if (endY > at.Y) {
                 DrawLinePieces(run, at, endY);
             } else if (!EditDrawsInPlace(run.KeyBeg, run.KeyEnd)) {
@@ -297,9 +328,6 @@ void TColorMemoCore::DrawRuns(const TSpan& Span) {
                 canvas.TextOut(at.X, at.Y, text);
                 canvas.SetFontStyle(saved);
             } else {
-                if (text.size() > 1 && text[text.size() - 2] == L'\r' && text.back() == L'\n') {
-                    text.remove_suffix(2);
-                }
                 canvas.TextOut(at.X, at.Y, text);
             }
         }

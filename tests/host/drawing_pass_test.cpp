@@ -356,13 +356,68 @@ INSTANTIATE_TEST_SUITE_P(
                   6,
                   {Drawn(1, 0, L"bc", clRed), Drawn(0, 1, L"de", clRed)}},
         TOuterKey{"OnALineAboveTheCaretsLine", true, 6, -5, -4, {Drawn(0, 0, L"ab", clRed)}},
-        TOuterKey{"IntoTheCaretsLine",
-                  true,
-                  6,
-                  -2,
-                  1,
-                  {Drawn(3, 0, L"", clRed), Drawn(0, 1, L"de", clRed)}}),
+        TOuterKey{"IntoTheCaretsLine", true, 6, -2, 1, {Drawn(0, 1, L"de", clRed)}}),
     [](const testing::TestParamInfo<TOuterKey>& info) { return info.param.Name; });
+
+// Runs that touch line breaks, from an OnDraw handler: the control shows no character of
+// a break, so none is drawn, and a run reaching the text's end from an earlier line is
+// drawn line by line like any run across lines.
+struct TBreakRun {
+    const char* Name;
+    std::wstring Text;
+    bool OneLine;
+    int Beg;  // offsets from the span's first character, as the handler gives them
+    int End;
+    std::vector<TDrawCall> Drawn;
+};
+
+class RunsAtLineBreaks : public Pass, public testing::WithParamInterface<TBreakRun> {};
+
+TEST_P(RunsAtLineBreaks, DrawNoCharacterOfABreak) {
+    const TBreakRun& run = GetParam();
+    AddRule(1);
+    memo.OnDraw = [&](TObject*, const wchar_t*, std::span<TKeyDescr> A, int& ItemsCount) {
+        A[ItemsCount++] = TKeyDescr{run.Beg, run.End, clRed, 0, 0};
+    };
+    EXPECT_EQ(Draw(run.Text, run.OneLine), run.Drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunsAtLineBreaks,
+    testing::Values(
+        TBreakRun{"ToTheTextsEndFromTheLineBefore",
+                  L"a /* b\r\ncd",
+                  false,
+                  2,
+                  100,
+                  {Drawn(2, 0, L"/* b", clRed), Drawn(0, 1, L"cd", clRed)}},
+        TBreakRun{"ToTheTextsEndPastAFinalBreak",
+                  L"a /* b\r\ncd\r\n",
+                  false,
+                  2,
+                  100,
+                  {Drawn(2, 0, L"/* b", clRed), Drawn(0, 1, L"cd", clRed)}},
+        TBreakRun{"EndingAtTheCr", L"ab\r\ncd", false, 1, 2, {Drawn(1, 0, L"b", clRed)}},
+        TBreakRun{"TheBreaksLfAlone", L"ab\r\ncd", false, 3, 3, {Drawn(3, 0, L"", clRed)}},
+        TBreakRun{"ALoneLfInALine", L"a\nb\r\ncd", false, 1, 1, {Drawn(1, 0, L"\n", clRed)}},
+        TBreakRun{"IntoTheNextLinesBreak",
+                  L"ab\r\ncd\r\nef",
+                  false,
+                  1,
+                  7,
+                  {Drawn(1, 0, L"b", clRed), Drawn(0, 1, L"cd", clRed)}},
+        TBreakRun{
+            "FromTheBreakOfAnEmptyLine", L"\r\n\r\ncd", false, 1, 4, {Drawn(0, 2, L"c", clRed)}},
+        // The caret's line alone is the span: the run's text is copied from beyond it.
+        TBreakRun{"OutsideTheSpanEndingAtTheCr",
+                  L"abc\r\ndef\r\nghi",
+                  true,
+                  5,
+                  8,
+                  {Drawn(0, 1, L"def", clRed)}},
+        TBreakRun{
+            "OutsideTheSpanTheFinalLf", L"abc\r\ndef\r\n", true, 9, 9, {Drawn(4, 1, L"", clRed)}}),
+    [](const testing::TestParamInfo<TBreakRun>& info) { return info.param.Name; });
 
 // The control reorders the text of some lines or draws none: no key goes over them, nor a
 // key handed to OnDrawKey, nor the piece of a run across line breaks.
@@ -515,6 +570,27 @@ TEST(PassWithKeywords, KeywordKeysAreHandedToOnDrawKeyInsteadOfDrawn) {
     memo.DrawKeys(false);
     ASSERT_EQ(memo.Canvas.Calls.size(), 2u);
     EXPECT_EQ(memo.Canvas.Calls[0].FontColor, clRed);
+}
+
+// A keyword file with LF line ends gives keys that hold an LF: one starts at the line
+// break of an empty line, which leaves that line nothing to draw, and the pass asks the
+// control about no empty range there; the key's part on the next line is drawn.
+TEST(PassWithKeywords, AKeyFromTheLineBreakOfAnEmptyLineDrawsItsNextLinesPart) {
+    for (const std::wstring text : {L"\r\n<I>", L"x\r\n\r\n<I>"}) {
+        SCOPED_TRACE(testing::Message() << text.size() << " characters");
+        TFakeEdit memo;
+        TColorRule* rule = memo.ColorRules().Add();
+        rule->SetKeyDrawingType(dtKeyShow);
+        rule->Keywords().Add(L"\n<I>;blue");
+        rule->SetZOrder(1);
+        rule->SetPartWord(true);
+        memo.SetText(text);
+        memo.DrawKeys(false);
+        const int line = text[0] == L'x' ? 2 : 1;
+        EXPECT_EQ(memo.Canvas.Calls, (std::vector<TDrawCall>{Drawn(0, line, L"<I>", clBlue)}));
+        EXPECT_EQ(memo.Misuses, std::vector<std::string>{});
+        EXPECT_EQ(memo.Misdrawn, std::vector<std::string>{});
+    }
 }
 
 TEST(PassWithKeywords, TheEditorsOwnRuleAllocatesNothingInSteadyState) {

@@ -1,8 +1,9 @@
 // An in-memory stand-in for the edit control and a canvas that records what is drawn:
 // the text in lines broken by CR LF, a selection, a fixed-pitch layout without wrapping
 // (every character CharWidth wide, every line LineHeight high) and a window of lines.
-// It notes every query with a negative index and every text drawn anywhere but over the
-// same characters of the document as it stands when it is drawn.
+// It notes every query with a negative index, every range asked about that is empty or
+// crosses lines, and every text drawn anywhere but over the same characters of one line
+// of the document as it stands when it is drawn.
 #pragma once
 
 #include <algorithm>
@@ -130,7 +131,8 @@ class TFakeEdit : public TColorMemoCore {
     int LinesAboveAnnounced = -1;
     mutable int FirstLineRead = INT_MAX;
 
-    // Queries with a negative index or line, and ranges outside the text, as they came.
+    // Queries with a negative index or line, and ranges outside the text or across lines,
+    // as they came.
     mutable std::vector<std::string> Misuses;
     // Texts drawn where the document does not show exactly those characters.
     std::vector<std::string> Misdrawn;
@@ -153,10 +155,11 @@ class TFakeEdit : public TColorMemoCore {
             return;
         }
         const std::size_t index = std::size_t(FStarts[line]) + std::size_t(X / CharWidth);
-        const std::size_t next =
-            line + 1 < static_cast<int>(FStarts.size()) ? FStarts[line + 1] : FText.size();
-        if (index >= next || std::wstring_view(FText).substr(index, Text.size()) != Text) {
+        const std::size_t end = std::size_t(LineEnd(line));
+        if (index >= end || std::wstring_view(FText).substr(index, Text.size()) != Text) {
             misdrawn("the document reads otherwise");
+        } else if (index + Text.size() > end) {
+            misdrawn("the text goes past its line's end");
         } else if (FNotInPlace.contains(line)) {
             misdrawn("the line is not drawn in place");
         }
@@ -204,8 +207,11 @@ class TFakeEdit : public TColorMemoCore {
         FLastLine = LineOf(Index);
         return FLastLine;
     }
+    // The real control answers for the characters Beg to End of one line, and looks only
+    // at Beg: the pass must not ask about an empty range, nor one across lines.
     bool EditDrawsInPlace(int Beg, int End) const override {
-        if (Beg < 0 || End < 0) {
+        if (Beg < 0 || End < Beg || std::size_t(End) > FText.size() ||
+            LineHolding(Beg) != LineHolding(End)) {
             Misuse("EditDrawsInPlace", Beg, End);
             return false;
         }
@@ -269,11 +275,14 @@ class TFakeEdit : public TColorMemoCore {
                           std::to_string(B) + ")");
     }
     int LineOf(int Index) const {
-        const int line = static_cast<int>(std::upper_bound(FStarts.begin(), FStarts.end(), Index) -
-                                          FStarts.begin()) -
-                         1;
+        const int line = LineHolding(Index);
         Read(line);
         return line;
+    }
+    int LineHolding(int Index) const {
+        return static_cast<int>(std::upper_bound(FStarts.begin(), FStarts.end(), Index) -
+                                FStarts.begin()) -
+               1;
     }
     void Read(int Line) const { FirstLineRead = std::min(FirstLineRead, Line); }
     // Index just past the line's last character, before its break.
