@@ -1,5 +1,8 @@
 #include "platform/sysutils.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 std::wstring InOutErrorMessage(int code) {
     switch (code) {
         case 2:
@@ -44,6 +47,20 @@ std::wstring ExtractFileDir(const std::wstring& Path) {
 
 std::wstring ExtractFileName(const std::wstring& Path) {
     return Path.substr(ExtractFilePath(Path).size());
+}
+
+std::wstring DeviceNameIn(const std::wstring& Path) {
+    std::wstring name = ExtractFileName(Path);
+    name = name.substr(0, std::min(name.find(L'.'), name.find(L':')));
+    while (!name.empty() && name.back() == L' ')
+        name.pop_back();
+    for (wchar_t& c : name)
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (name == device) return name;
+    const bool numbered = name.size() == 4 && name[3] >= L'1' && name[3] <= L'9' &&
+                          (name.starts_with(L"COM") || name.starts_with(L"LPT"));
+    return numbered ? name : L"";
 }
 
 std::wstring ExtractFileExt(const std::wstring& Path) {

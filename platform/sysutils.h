@@ -50,6 +50,11 @@ std::wstring ExtractFileDir(const std::wstring& Path);
 std::wstring ExtractFileExt(const std::wstring& Path);
 // The last element: the path without its folder.
 std::wstring ExtractFileName(const std::wstring& Path);
+// The device that the path's last element names as Windows reads it, in capitals ("NUL" for
+// "nul.html": the extension, what follows a ":" and the blanks before them do not count),
+// or "" for the name of a file. The devices are CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to
+// LPT9, CONIN$ and CONOUT$.
+std::wstring DeviceNameIn(const std::wstring& Path);
 
 class EConvertError : public Exception {
   public:

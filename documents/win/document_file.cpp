@@ -49,9 +49,13 @@ const TCodePage& SystemCodePage() {
 }
 
 TDocumentText ReadDocument(const std::wstring& Path) {
+    // A device gives no bytes (NUL) or waits for them (CON): never the file listed.
+    const std::wstring device = DeviceNameIn(Path);
+    if (!device.empty()) throw DeviceError(Path, device);
     TKernelHandle file(CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.Valid()) RaiseLastInOutError(Path);
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) throw DeviceError(Path, L"");
     // Wine opens a folder as a file; Windows refuses it.
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(file.Get(), &info)) RaiseLastInOutError(Path);

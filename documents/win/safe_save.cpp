@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "documents/win/file_system.h"
 #include "platform/sysutils.h"
 #include "platform/win/os_error.h"
 #include "platform/win/win_handles.h"
@@ -20,11 +21,11 @@ constexpr std::size_t kCopyPiece = 256 << 10;
 
 // Writes all the bytes at the file's position; 0, or the system's error (a short write is
 // a full disk).
-DWORD WriteAll(HANDLE File, std::string_view Bytes) {
+DWORD WriteAll(TFileSystem& Files, HANDLE File, std::string_view Bytes) {
     while (!Bytes.empty()) {
         const DWORD size = static_cast<DWORD>(std::min<std::size_t>(Bytes.size(), 1u << 30));
         DWORD written = 0;
-        if (!WriteFile(File, Bytes.data(), size, &written, nullptr)) return GetLastError();
+        if (!Files.Write(File, Bytes.data(), size, &written)) return GetLastError();
         if (written == 0) return ERROR_DISK_FULL;
         Bytes.remove_prefix(written);
     }
@@ -32,23 +33,19 @@ DWORD WriteAll(HANDLE File, std::string_view Bytes) {
 }
 
 // The whole content of From becomes that of To, flushed; 0, or the system's error.
-DWORD CopyContent(HANDLE From, HANDLE To, LONGLONG Size) {
-    const LARGE_INTEGER start{};
-    if (!SetFilePointerEx(From, start, nullptr, FILE_BEGIN) ||
-        !SetFilePointerEx(To, start, nullptr, FILE_BEGIN)) {
-        return GetLastError();
-    }
+DWORD CopyContent(TFileSystem& Files, HANDLE From, HANDLE To, LONGLONG Size) {
+    if (!Files.Rewind(From) || !Files.Rewind(To)) return GetLastError();
     const std::size_t pieceSize =
         static_cast<std::size_t>(std::clamp<LONGLONG>(Size, 1, LONGLONG{kCopyPiece}));
     const auto piece = std::make_unique_for_overwrite<char[]>(pieceSize);
     for (;;) {
         DWORD read = 0;
-        if (!ReadFile(From, piece.get(), static_cast<DWORD>(pieceSize), &read, nullptr))
+        if (!Files.Read(From, piece.get(), static_cast<DWORD>(pieceSize), &read))
             return GetLastError();
         if (read == 0) break;
-        if (const DWORD error = WriteAll(To, {piece.get(), read})) return error;
+        if (const DWORD error = WriteAll(Files, To, {piece.get(), read})) return error;
     }
-    if (!SetEndOfFile(To) || !FlushFileBuffers(To)) return GetLastError();
+    if (!Files.Truncate(To) || !Files.Flush(To)) return GetLastError();
     return 0;
 }
 
@@ -60,38 +57,34 @@ class TSafeSave {
     void Write(std::string_view Bytes) {
         Open();
         FWritten = true;
-        if (const DWORD error = WriteAll(FFile.Get(), Bytes)) throw InOutErrorOf(error, FPath);
+        if (const DWORD error = WriteAll(FFiles, FFile.Get(), Bytes))
+            throw InOutErrorOf(error, FPath);
     }
 
     void Commit() {
         Open();  // an empty text has written nothing
         if (!FNew) {
-            if (!SetEndOfFile(FFile.Get()) || !FlushFileBuffers(FFile.Get()))
+            if (!FFiles.Truncate(FFile.Get()) || !FFiles.Flush(FFile.Get()))
                 RaiseLastInOutError(FPath);
             FFile.Close();
         } else {
             const std::wstring newFile = NewFileBeside(FPath);
-            if (!FlushFileBuffers(FFile.Get())) RaiseLastInOutError(FPath);
+            if (!FFiles.Flush(FFile.Get())) RaiseLastInOutError(FPath);
             FFile.Close();
             // Made hidden, it must not stay so under its name.
-            if (!SetFileAttributesW(newFile.c_str(), FILE_ATTRIBUTE_ARCHIVE) ||
-                !MoveFileExW(newFile.c_str(), FPath.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            if (!FFiles.SetAttributes(newFile, FILE_ATTRIBUTE_ARCHIVE) ||
+                !FFiles.Rename(newFile, FPath)) {
                 RaiseLastInOutError(FPath);
             }
         }
         // The copy is deleted through the handle it was made with, which costs one opening
         // less; what earlier saves that were killed left goes too (looking costs less than
         // deleting what is not there).
-        FILE_DISPOSITION_INFO disposition{TRUE};
-        if (FBackup.Valid()) {
-            SetFileInformationByHandle(FBackup.Get(), FileDispositionInfo, &disposition,
-                                       sizeof disposition);
-        }
+        if (FBackup.Valid()) FFiles.DeleteOnClose(FBackup.Get());
         FBackup.Close();
         for (const std::wstring& left :
              {BackupBeside(FPath), BackupInTemporaryFolder(FPath), NewFileBeside(FPath)}) {
-            if (GetFileAttributesW(left.c_str()) != INVALID_FILE_ATTRIBUTES)
-                DeleteFileW(left.c_str());
+            if (FFiles.Attributes(left) != INVALID_FILE_ATTRIBUTES) FFiles.Delete(left);
         }
     }
 
@@ -100,21 +93,21 @@ class TSafeSave {
     DWORD RollBack() {
         if (FNew) {
             FFile.Close();
-            DeleteFileW(NewFileBeside(FPath).c_str());
+            FFiles.Delete(NewFileBeside(FPath));
             return 0;
         }
         if (FWritten && FBackup.Valid()) {
-            if (const DWORD error = CopyContent(FBackup.Get(), FFile.Get(), FOldSize)) {
+            if (const DWORD error = CopyContent(FFiles, FBackup.Get(), FFile.Get(), FOldSize)) {
                 FFile.Close();
                 FBackup.Close();
-                SetFileAttributesW(FBackupName.c_str(), FILE_ATTRIBUTE_NORMAL);
+                FFiles.SetAttributes(FBackupName, FILE_ATTRIBUTE_NORMAL);
                 return error;
             }
         }
         FFile.Close();
         if (FBackup.Valid()) {
             FBackup.Close();
-            DeleteFileW(FBackupName.c_str());
+            FFiles.Delete(FBackupName);
         }
         return 0;
     }
@@ -130,31 +123,33 @@ class TSafeSave {
         if (FFile.Valid()) return;
         // Opening for writing, as the run-time's Rewrite would, gives the system's own
         // error for a folder, a missing folder, a bad name or a file held open.
-        FFile =
-            TKernelHandle(CreateFileW(FPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        // A device would take the bytes and keep none: the save must not look done.
+        const std::wstring device = DeviceNameIn(FPath);
+        if (!device.empty()) throw DeviceError(FPath, device);
+        FFile = TKernelHandle(FFiles.Open(FPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
         if (!FFile.Valid()) {
             const DWORD error = GetLastError();
             if (error != ERROR_FILE_NOT_FOUND) throw InOutErrorOf(error, FPath);
             OpenNew();
             return;
         }
+        if (GetFileType(FFile.Get()) != FILE_TYPE_DISK) throw DeviceError(FPath, L"");
         BY_HANDLE_FILE_INFORMATION info;
-        if (!GetFileInformationByHandle(FFile.Get(), &info)) RaiseLastInOutError(FPath);
+        if (!FFiles.Information(FFile.Get(), &info)) RaiseLastInOutError(FPath);
         // Wine lets a user who may write the Unix file (root always may) open a read-only
         // one for writing; Windows refuses. Wine opens a folder, too.
         if (info.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
             throw InOutErrorOf(ERROR_ACCESS_DENIED, FPath);
         FOldSize = static_cast<LONGLONG>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
         Backup();
-        const LARGE_INTEGER start{};
-        if (!SetFilePointerEx(FFile.Get(), start, nullptr, FILE_BEGIN)) RaiseLastInOutError(FPath);
+        if (!FFiles.Rewind(FFile.Get())) RaiseLastInOutError(FPath);
     }
 
     void OpenNew() {
         FNew = true;
-        FFile = TKernelHandle(CreateFileW(NewFileBeside(FPath).c_str(), GENERIC_WRITE, 0, nullptr,
-                                          CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
+        FFile = TKernelHandle(FFiles.Open(NewFileBeside(FPath), GENERIC_WRITE, 0, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_HIDDEN));
         if (!FFile.Valid()) RaiseLastInOutError(FPath);
     }
 
@@ -170,12 +165,12 @@ class TSafeSave {
     }
 
     DWORD BackupAt(const std::wstring& Name) {
-        TKernelHandle backup(CreateFileW(Name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
-                                         nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
+        TKernelHandle backup(FFiles.Open(Name, GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                                         CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN));
         if (!backup.Valid()) return GetLastError();
-        if (const DWORD error = CopyContent(FFile.Get(), backup.Get(), FOldSize)) {
+        if (const DWORD error = CopyContent(FFiles, FFile.Get(), backup.Get(), FOldSize)) {
             backup.Close();
-            DeleteFileW(Name.c_str());
+            FFiles.Delete(Name);
             return error;
         }
         FBackup = std::move(backup);
@@ -184,6 +179,7 @@ class TSafeSave {
     }
 
     std::wstring FPath;
+    TFileSystem& FFiles = FileSystem();
     TKernelHandle FFile;  // the file itself, or the new file for a new name
     bool FNew = false;
     bool FWritten = false;  // bytes may have gone into the file

@@ -46,6 +46,11 @@ EInOutError InOutErrorOf(DWORD Code, const std::wstring& FileName, const std::ws
     return EInOutError(InOutErrorCode(Code), FileName, cause);
 }
 
+EInOutError DeviceError(const std::wstring& FileName, const std::wstring& Device) {
+    return InOutErrorOf(ERROR_INVALID_NAME, FileName,
+                        (Device.empty() ? L"It" : Device) + L" is a device, not a file.");
+}
+
 void RaiseLastInOutError(const std::wstring& FileName) {
     throw InOutErrorOf(GetLastError(), FileName);
 }

@@ -28,5 +28,9 @@ std::wstring InOutErrorCause(DWORD Code);
 // file's name and the cause; Note, when given, is a line after the cause.
 EInOutError InOutErrorOf(DWORD Code, const std::wstring& FileName, const std::wstring& Note = L"");
 
+// The error of a path that names a device instead of a file (Device, as DeviceNameIn gives
+// it, or "" when only its handle told): "Invalid name", and a line that says so.
+EInOutError DeviceError(const std::wstring& FileName, const std::wstring& Device);
+
 // Raises InOutErrorOf the calling thread's last error.
 [[noreturn]] void RaiseLastInOutError(const std::wstring& FileName);

@@ -29,4 +29,33 @@ TEST(FilePath, SplitsAtTheLastSeparatorAndTheLastElementsLastDot) {
     }
 }
 
+// Windows opens a device for these names in any folder, whatever follows them.
+TEST(FilePath, TellsTheNamesOfDevices) {
+    const struct {
+        const wchar_t* Path;
+        const wchar_t* Device;
+    } cases[] = {
+        {L"C:\\web\\nul.html", L"NUL"},
+        {L"C:\\web\\Con.HTML", L"CON"},
+        {L"aux", L"AUX"},
+        {L"prn.tar.gz", L"PRN"},
+        {L"C:\\web\\nul .html", L"NUL"},
+        {L"com1.js", L"COM1"},
+        {L"LPT9", L"LPT9"},
+        {L"conout$.html", L"CONOUT$"},
+        {L"nul:stream", L"NUL"},
+        {L"com0.html", L""},
+        {L"com10.html", L""},
+        {L"nullity.html", L""},
+        {L"a nul.html", L""},
+        {L"C:\\nul\\page.html", L""},
+        {L"~nul.html.velmora-new", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.Path)));
+        EXPECT_EQ(DeviceNameIn(c.Path), c.Device);
+    }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <set>
@@ -250,7 +252,9 @@ class TSaveToKill {
 // A program saving a 10 MB document is killed at random moments of its save, spread over
 // the whole of it and over the writing of the file itself: each time, the old or the new
 // content is whole, at the path or, while the file was being written, in the copy beside
-// it; a new name never holds a part. The next save leaves nothing else behind.
+// it; a new name never holds a part, not even an empty file. What the killed save left has
+// one of the names a user is told of, and the next save leaves nothing else behind. The
+// moments come from a seed that is printed (VELMORA_KILL_SEED sets it, to repeat a run).
 TEST_F(SafeSave, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
     ASSERT_NE(GetFileAttributesW(SaveHelper().c_str()), INVALID_FILE_ATTRIBUTES);
     const std::string oldBytes = Utf8Of(LargeText(1));
@@ -267,8 +271,14 @@ TEST_F(SafeSave, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
     DeleteFileW(page.c_str());
 
     enum TRoad { kOverAFile, kWhileWritingTheFile, kToANewName };
-    constexpr int kRoundsEach = 8;
-    std::mt19937 random(20270103);
+    constexpr int kRoundsEach = 10;
+    char seedText[16] = {};
+    const unsigned seed = GetEnvironmentVariableA("VELMORA_KILL_SEED", seedText, sizeof seedText)
+                              ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
+                              : GetTickCount();
+    std::printf("The moments of the kills come from seed %u.\n", seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
     int oldWhole = 0, newWhole = 0, inTheCopy = 0, noFile = 0;
     for (int round = 0; round < 3 * kRoundsEach; ++round) {
         const TRoad road = static_cast<TRoad>(round % 3);
@@ -282,6 +292,11 @@ TEST_F(SafeSave, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewContentWhole) {
         if (road == kWhileWritingTheFile)
             save.KillAfterTheCopy(static_cast<LONGLONG>(oldBytes.size()), share * 10);
 
+        for (const std::wstring& name : Names()) {
+            EXPECT_TRUE(name == L"page.html" || name == L"~page.html.velmora-backup" ||
+                        name == L"~page.html.velmora-new")
+                << "a killed save left " << testing::PrintToString(name);
+        }
         const std::string atThePath = ReadBytes(L"page.html");
         if (atThePath == newBytes) {
             ++newWhole;

@@ -8,9 +8,12 @@
 # identity: a file of mode 640 with a hard link and a symbolic link to it keeps its mode,
 #   inode and links, and the link's target is written.
 # folder_without_new_files: in a folder that takes no new files (chattr +i) a file is still
-#   saved; a new name there is refused with the reason.
-# disk_full: on a full file system (a small tmpfs) the save fails with "Disk full" and
-#   leaves the old file as it was, whether its copy fits beside it or not.
+#   saved; a new name there is refused with the reason. A save there killed while its copy
+#   is in the temporary folder leaves the old or the new content whole, and the next save
+#   removes the copy.
+# disk_full: on a full file system (a small tmpfs, mapped as a drive of the prefix) the save
+#   fails with "Disk full" and leaves the old file as it was (its content, mode, inode and
+#   links), whether its copy fits beside it or not.
 # The last two need root and exit 77 (skipped) where the system does not allow them.
 set -euo pipefail
 
@@ -20,10 +23,12 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export VELMORA_WINEPREFIX=${VELMORA_WINEPREFIX:?set VELMORA_WINEPREFIX to the build\'s prefix}
 
 dir=$(mktemp -d /tmp/velmora-unix-side-XXXXXX)
+drive_link=""
 cleanup() {
+  [ -z "$drive_link" ] || rm -f "$drive_link"
   chattr -i "$dir" 2>/dev/null || true
   if mountpoint -q "$dir/small" 2>/dev/null; then umount "$dir/small"; fi
-  rm -rf "$dir"
+  rm -rf "$dir" "$dir.kept"
 }
 trap cleanup EXIT
 
@@ -44,8 +49,15 @@ windows_path() {
 save() {
   local path=$1
   shift
+  save_to "$(windows_path "$path")" "$@"
+}
+
+# The same for a Windows path.
+save_to() {
+  local path=$1
+  shift
   set +e
-  said=$("$here/wine-run.sh" "$helper" "$(windows_path "$path")" "$@" | tr -d '\r')
+  said=$("$here/wine-run.sh" "$helper" "$path" "$@" | tr -d '\r')
   saved=${PIPESTATUS[0]}
   set -e
 }
@@ -61,11 +73,11 @@ expect_content() {
 }
 
 # The message begins with the run-time's words, then, after an empty line, names the file
-# and gives the cause.
+# (by its Windows path) and gives the cause.
 expect_message() {
   local what=$1 first=$2 file=$3
   [ "$(sed -n 1p <<<"$said")" = "$first" ] || fail "$what: the message begins otherwise: $said"
-  [ "$(sed -n 3p <<<"$said")" = "$(windows_path "$file")" ] ||
+  [ "$(sed -n 3p <<<"$said")" = "$file" ] ||
     fail "$what: the message does not name the file: $said"
   [ -n "$(sed -n 4p <<<"$said")" ] || fail "$what: the message gives no cause: $said"
 }
@@ -120,8 +132,49 @@ case $check in
 
     save "$dir/new.html" text "<p>new</p>"
     [ "$saved" != 0 ] || fail "a new file was saved in a folder that takes none"
-    expect_message "a new file" "File access denied" "$dir/new.html"
+    expect_message "a new file" "File access denied" "$(windows_path "$dir/new.html")"
     expect_same "the names" "page.html " "$(names "$dir")"
+
+    # 10 MB over 10 MB, killed as soon as its copy shows in the temporary folder (a save takes
+    # some tens of ms; a try that ends before its copy is seen is made again).
+    mkdir "$dir.kept"
+    save "$dir/page.html" large 1
+    cp "$dir/page.html" "$dir.kept/old.html"
+    temporary=$(dirname "$(find "$VELMORA_WINEPREFIX/drive_c/users" -maxdepth 3 -iname temp \
+      -type d | head -1)/x")
+    killed=""
+    for try in 1 2 3 4 5; do
+      "$here/wine-run.sh" "$helper" "$(windows_path "$dir/page.html")" large 2 >/dev/null &
+      saver=$!
+      while kill -0 "$saver" 2>/dev/null; do
+        if compgen -G "$temporary/~page.html.*.velmora-backup" >/dev/null; then
+          kill -9 "$saver"
+          killed=$try
+          break
+        fi
+      done
+      wait "$saver" 2>/dev/null || true
+      [ -z "$killed" ] || break
+      save "$dir/page.html" large 1
+    done
+    if [ -z "$killed" ]; then
+      fail "no save was seen with its copy in the temporary folder"
+    else
+      echo "killed in try $killed with its copy in $temporary"
+      copy=$(compgen -G "$temporary/~page.html.*.velmora-backup" | head -1 || true)
+      [ -n "$copy" ] || fail "the killed save left no copy in the temporary folder"
+      cp "$dir/page.html" "$dir.kept/killed.html"
+      [ -z "$copy" ] || cp "$copy" "$dir.kept/copy.html"
+      save "$dir/page.html" large 2
+      [ "$saved" = 0 ] || fail "the save after the killed one failed: $said"
+      if ! cmp -s "$dir.kept/killed.html" "$dir.kept/old.html" &&
+        ! cmp -s "$dir.kept/killed.html" "$dir/page.html" &&
+        ! cmp -s "$dir.kept/copy.html" "$dir.kept/old.html"; then
+        fail "the killed save left neither the old nor the new content whole"
+      fi
+      expect_same "the copies in the temporary folder after the next save" "$before" "$(copies)"
+      expect_same "the names after the next save" "page.html " "$(names "$dir")"
+    fi
     ;;
 
   disk_full)
@@ -130,20 +183,38 @@ case $check in
       echo "a small tmpfs cannot be mounted here: no file system can be made full"
       exit 77
     fi
+    # The first free drive letter from Y: down names it, as a user would map a small disk.
+    for letter in y x w v u t s r q p o n m; do
+      if [ ! -e "$VELMORA_WINEPREFIX/dosdevices/$letter:" ]; then
+        drive_link=$VELMORA_WINEPREFIX/dosdevices/$letter:
+        ln -s "$dir/small" "$drive_link"
+        break
+      fi
+    done
+    [ -n "$drive_link" ] || fail "no drive letter is free in the prefix"
+    drive=${letter^^}:
+    echo "the 1 MB file system is drive $drive"
     # 300 KB: its copy fits beside it. 600 KB: it does not, and goes to the temporary folder.
     for size in 300 600; do
+      rm -f "$dir/small/page.html" "$dir/small/hard.html"
       head -c $((size * 1024)) /dev/urandom | base64 -w 76 >"$dir/small/page.html"
+      chmod 640 "$dir/small/page.html"
+      ln "$dir/small/page.html" "$dir/small/hard.html"
+      inode=$(stat -c %i "$dir/small/page.html")
       cp "$dir/small/page.html" "$dir/old.html"
-      save "$dir/small/page.html" large 1
+      save_to "$drive\\page.html" large 1
       [ "$saved" != 0 ] || fail "$size KB: the save of 10 MB on a 1 MB file system got through"
-      expect_message "$size KB" "Disk full" "$dir/small/page.html"
+      expect_message "$size KB" "Disk full" "$drive\\page.html"
       cmp -s "$dir/old.html" "$dir/small/page.html" || fail "$size KB: the old content was lost"
-      expect_same "$size KB: the names" "page.html " "$(names "$dir/small")"
+      expect_same "$size KB: the mode" 640 "$(stat -c %a "$dir/small/page.html")"
+      expect_same "$size KB: the inode" "$inode" "$(stat -c %i "$dir/small/page.html")"
+      expect_same "$size KB: the link count" 2 "$(stat -c %h "$dir/small/page.html")"
+      expect_same "$size KB: the names" "hard.html page.html " "$(names "$dir/small")"
     done
-    rm "$dir/small/page.html"
-    save "$dir/small/page.html" large 1
+    rm "$dir/small/page.html" "$dir/small/hard.html"
+    save_to "$drive\\page.html" large 1
     [ "$saved" != 0 ] || fail "the new file of 10 MB on a 1 MB file system got through"
-    expect_message "a new file" "Disk full" "$dir/small/page.html"
+    expect_message "a new file" "Disk full" "$drive\\page.html"
     expect_same "a new file: the names" "" "$(names "$dir/small")"
     ;;
 
