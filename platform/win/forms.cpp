@@ -223,10 +223,30 @@ void TForm::BeginReading() {
     SetState(csReading | csLoading);
 }
 
+namespace {
+
+// The windows of the windowed controls on Parent that have none yet, each made with those
+// on it.
+void MakeMissingWindows(const TWinControl& Parent) {
+    for (TControl* child : Parent.Controls()) {
+        auto* windowed = dynamic_cast<TWinControl*>(child);
+        if (!windowed) continue;
+        if (windowed->HandleAllocated()) {
+            MakeMissingWindows(*windowed);
+        } else {
+            windowed->HandleNeeded();
+        }
+    }
+}
+
+}  // namespace
+
+// The controls put on a form with a window while it was read have none yet.
 void TForm::EndReading() {
     for (TComponent* component : Components())
         component->ClearState(csLoading | csReading);
     ClearState(csReading | csLoading);
+    if (HandleAllocated()) MakeMissingWindows(*this);
 }
 
 TWinControl* TForm::ActiveControl() {

@@ -44,7 +44,9 @@ class TForm : public TWinControl {
 
     // Runs OnCreate; an exception from it is shown in the error box and creation goes on.
     void DoCreate();
-    // While the layout is built, the form and every component it makes are loading.
+    // While the layout is built, the form and every component it makes are loading: a
+    // windowed control put on a window meanwhile gets its own at EndReading (or when it is
+    // first needed), made once with the layout's bounds and styles.
     void BeginReading();
     void EndReading();
 

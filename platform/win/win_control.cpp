@@ -442,7 +442,9 @@ void TWinControl::SetParent(TWinControl* Value) {
     if (FHandle) {
         SetWindowLongPtrW(FHandle, GWLP_ID, FControlID);
         ::SetParent(FHandle, Value ? Value->HandleNeeded() : nullptr);
-    } else if (Value && Value->HandleAllocated()) {
+    } else if (Value && Value->HandleAllocated() && !InState(csLoading)) {
+        // While its form's layout is read the window waits for the form's EndReading, to
+        // be made once, with the bounds and styles the layout gives it.
         CreateWnd();
     }
 }

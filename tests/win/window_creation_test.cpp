@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/colmemo/win/color_memo.h"
 #include "platform/sysutils.h"
 #include "platform/win/forms.h"
 #include "platform/win/memo.h"
@@ -174,6 +175,138 @@ TEST(LazyForm, AControlAskedForItsWindowFirstMakesItsParentsOnce) {
     EXPECT_EQ(GetParent(form.Panel->Handle()), form.Handle());
     EXPECT_EQ(ChildWindows(form.Handle()).size(), 2u) << "no control has two windows";
     EXPECT_EQ(TWinControl::FindControl(memo), form.Memo.get());
+}
+
+// A memo that counts the windows made for it.
+template <class TMemoKind>
+class TCountedMemo : public TMemoKind {
+  public:
+    using TMemoKind::TMemoKind;
+    int Made = 0;
+
+  protected:
+    void HandleCreated() override {
+        ++Made;
+        TMemoKind::HandleCreated();
+    }
+};
+
+struct TMemoStyles {
+    bool Horizontal;
+    bool Vertical;
+    bool HidesSelection;
+};
+
+void ExpectStyles(HWND Memo, TMemoStyles Expected) {
+    const LONG style = GetWindowLongW(Memo, GWL_STYLE);
+    EXPECT_EQ((style & WS_HSCROLL) != 0, Expected.Horizontal);
+    EXPECT_EQ((style & WS_VSCROLL) != 0, Expected.Vertical);
+    EXPECT_EQ((style & ES_NOHIDESEL) == 0, Expected.HidesSelection);
+}
+
+// As the program's windows are built: the form gets its window while it is read (its skin
+// asks for it), then the memo is put on it, given its scroll bars and selection, and moved
+// onto a panel. Its window is made once, at the end of the reading, with all of that; the
+// colouring memo puts itself on its owner as it is made.
+TEST(MemoWindow, PutOnAFormBeingReadItIsMadeOnceWithTheStylesItWasGiven) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<TMemo>(TForm&, int*&)> make;
+    };
+    const Case cases[] = {
+        {"a memo put on the form",
+         [](TForm& Form, int*& Made) {
+             auto memo = std::make_unique<TCountedMemo<TMemo>>(&Form);
+             Made = &memo->Made;
+             memo->SetParent(&Form);
+             return std::unique_ptr<TMemo>(std::move(memo));
+         }},
+        {"a colouring memo made with the form as owner",
+         [](TForm& Form, int*& Made) {
+             auto memo = std::make_unique<TCountedMemo<TColorMemo>>(&Form);
+             Made = &memo->Made;
+             EXPECT_EQ(memo->Parent(), &Form);
+             return std::unique_ptr<TMemo>(std::move(memo));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(Application);
+        form.BeginReading();
+        form.SetClientSize(300, 200);
+        form.HandleNeeded();
+        TPanel panel(&form);
+        panel.SetParent(&form);
+        panel.SetBounds(10, 10, 280, 180);
+        int* made = nullptr;
+        std::unique_ptr<TMemo> memo = c.make(form, made);
+        memo->SetScrollBars(ssBoth);
+        memo->SetHideSelection(false);
+        memo->SetParent(&panel);
+        memo->SetBounds(8, 56, 200, 100);
+        EXPECT_FALSE(memo->HandleAllocated()) << "made while the form was read";
+        EXPECT_FALSE(panel.HandleAllocated());
+        form.EndReading();
+
+        ASSERT_TRUE(memo->HandleAllocated());
+        EXPECT_EQ(*made, 1);
+        ExpectStyles(memo->Handle(), {true, true, false});
+        EXPECT_EQ(GetParent(memo->Handle()), panel.Handle());
+        EXPECT_EQ(GetParent(panel.Handle()), form.Handle());
+        RECT bounds{};
+        GetWindowRect(memo->Handle(), &bounds);
+        MapWindowPoints(nullptr, panel.Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+        EXPECT_EQ(bounds.left, 8);
+        EXPECT_EQ(bounds.top, 56);
+        EXPECT_EQ(bounds.right - bounds.left, 200);
+        EXPECT_EQ(bounds.bottom - bounds.top, 100);
+    }
+}
+
+// Scroll bars and the hidden selection take effect only as the control is made: set on a
+// memo with a window, each change makes it anew with the other style, the text, Modified
+// and the place it had. The same value again makes nothing.
+TEST(MemoWindow, AStyleSetOnItsWindowMakesItAnewKeepingTheRest) {
+    TForm form(Application);
+    form.SetClientSize(300, 200);
+    form.HandleNeeded();
+    TCountedMemo<TMemo> memo(&form);
+    memo.SetParent(&form);
+    memo.SetBounds(5, 5, 200, 100);
+    ASSERT_EQ(memo.Made, 1);
+    memo.SetText(L"<p>one</p>\r\ntwo");
+    memo.SetModified(true);
+
+    struct Step {
+        const char* what;
+        std::function<void()> set;
+        int made;
+        TMemoStyles styles;
+    };
+    const Step steps[] = {
+        {"both scroll bars", [&] { memo.SetScrollBars(ssBoth); }, 2, {true, true, true}},
+        {"the selection kept in view", [&] { memo.SetHideSelection(false); }, 3,
+         {true, true, false}},
+        {"the vertical bar alone", [&] { memo.SetScrollBars(ssVertical); }, 4,
+         {false, true, false}},
+        {"the same scroll bars again", [&] { memo.SetScrollBars(ssVertical); }, 4,
+         {false, true, false}},
+        {"the same selection again", [&] { memo.SetHideSelection(false); }, 4,
+         {false, true, false}},
+        {"the selection hidden", [&] { memo.SetHideSelection(true); }, 5, {false, true, true}},
+        {"no scroll bars", [&] { memo.SetScrollBars(ssNone); }, 6, {false, false, true}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.set();
+        EXPECT_EQ(memo.Made, step.made);
+        ExpectStyles(memo.Handle(), step.styles);
+        EXPECT_EQ(memo.Text(), L"<p>one</p>\r\ntwo");
+        EXPECT_TRUE(memo.Modified());
+        EXPECT_EQ(GetParent(memo.Handle()), form.Handle());
+        EXPECT_EQ(memo.Left(), 5);
+        EXPECT_EQ(memo.Width(), 200);
+    }
 }
 
 }  // namespace
