@@ -6,40 +6,57 @@ TControlHints::~TControlHints() {
     if (FTooltip) DestroyWindow(FTooltip);
 }
 
-TOOLINFOW TControlHints::ToolInfo(UINT_PTR Id) const {
+// The text is only read by the tooltip control, whatever the structure says.
+TOOLINFOW TControlHints::ToolInfo(const TTool& Tool) const {
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = FWindow;
-    tool.uId = Id;
+    tool.uId = Tool.Id;
+    tool.rect = Tool.Rect;
+    tool.lpszText = const_cast<wchar_t*>(Tool.Text.c_str());
     return tool;
 }
 
 void TControlHints::SetTool(UINT_PTR Id, const RECT& Rect, const std::wstring& Text) {
-    TOOLINFOW tool = ToolInfo(Id);
+    const auto kept = std::ranges::find(FTools, Id, &TTool::Id);
     if (Text.empty()) {
-        if (FTooltip) SendMessageW(FTooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        std::erase(FTools, Id);
+        if (kept == FTools.end()) return;
+        if (FTooltip) {
+            TOOLINFOW tool = ToolInfo(*kept);
+            SendMessageW(FTooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        FTools.erase(kept);
         return;
     }
-    if (!FTooltip) {
-        FTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FWindow, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
-        if (!FTooltip) return;  // a window without tooltips still works
-    }
-    tool.uFlags = 0;
-    tool.rect = Rect;
-    std::wstring text = Text;
-    tool.lpszText = text.data();
-    const bool known = std::ranges::find(FTools, Id) != FTools.end();
+    const bool known = kept != FTools.end();
+    TTool& entry = known ? *kept : FTools.emplace_back(TTool{Id, Rect, Text});
+    entry.Rect = Rect;
+    entry.Text = Text;
+    if (!FTooltip) return;
+    TOOLINFOW tool = ToolInfo(entry);
     SendMessageW(FTooltip, known ? TTM_SETTOOLINFOW : TTM_ADDTOOLW, 0,
                  reinterpret_cast<LPARAM>(&tool));
-    if (!known) FTools.push_back(Id);
+}
+
+bool TControlHints::MakeTooltip() {
+    if (FTooltipRefused) return false;
+    FTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FWindow, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (!FTooltip) {
+        FTooltipRefused = true;  // a window without tooltips still works
+        return false;
+    }
+    for (const TTool& kept : FTools) {
+        TOOLINFOW tool = ToolInfo(kept);
+        SendMessageW(FTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    return true;
 }
 
 void TControlHints::Relay(UINT Msg, WPARAM W, LPARAM L) {
-    if (!FTooltip) return;
+    if (!FTooltip && (FTools.empty() || !MakeTooltip())) return;
     MSG msg{FWindow, Msg, W, L, static_cast<DWORD>(GetMessageTime()), {}};
     SendMessageW(FTooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }

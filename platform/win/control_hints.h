@@ -1,5 +1,7 @@
 // The tooltips of the controls without a window on one window: a tooltip control whose
-// tools are those controls' rectangles, fed the window's mouse messages.
+// tools are those controls' rectangles, fed the window's mouse messages. The tooltip
+// control is made with the first mouse message, which is when a hint can first be due:
+// until then the tools are only kept.
 #pragma once
 
 #include <windows.h>
@@ -21,12 +23,23 @@ class TControlHints {
     // Passes one of the window's mouse messages on, so that the tooltip knows where the
     // pointer rests.
     void Relay(UINT Msg, WPARAM W, LPARAM L);
+    // nullptr until the first mouse message.
     HWND Tooltip() const { return FTooltip; }
 
   private:
-    TOOLINFOW ToolInfo(UINT_PTR Id) const;
+    struct TTool {
+        UINT_PTR Id;
+        RECT Rect;
+        std::wstring Text;
+    };
+
+    TOOLINFOW ToolInfo(const TTool& Tool) const;
+    // Makes the tooltip control with every tool kept; false when the system does not, and
+    // from then on.
+    bool MakeTooltip();
 
     HWND FWindow;
     HWND FTooltip = nullptr;
-    std::vector<UINT_PTR> FTools;
+    bool FTooltipRefused = false;
+    std::vector<TTool> FTools;
 };

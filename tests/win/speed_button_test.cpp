@@ -150,7 +150,11 @@ TEST_F(SpeedButton, ClicksOnAReleaseOverItself) {
 TEST_F(SpeedButton, ARestingPointerShowsItsHint) {
     button->SetHint(L"Save (F2)");
     button->SetShowHint(true);
+    // The tooltip control is made with the window's first mouse message, the hint on it.
     HWND tooltip = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&tooltip));
+    EXPECT_EQ(tooltip, nullptr) << "a tooltip control before any mouse message";
+    Send(WM_MOUSEMOVE, 100, 50);
     EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&tooltip));
     ASSERT_NE(tooltip, nullptr);
     ASSERT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
