@@ -107,6 +107,7 @@ void TComboBox::CreateParams(TCreateParams& Params) {
 }
 
 void TComboBox::HandleCreated() {
+    const int madeWith = DroppedHeightFor(MadeItemHeight());
     if (FItemHeight > 0) Send(CB_SETITEMHEIGHT, 0, FItemHeight);
     std::vector<std::wstring> items = std::move(FItems->FKept);
     FItems->FKept.clear();
@@ -117,7 +118,10 @@ void TComboBox::HandleCreated() {
         TRestore<bool> quiet(FSettingText, true);
         Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FCaption.c_str()));
     }
-    SizeDroppedList();
+    // The window was made with room for the list at the item height asked for; only
+    // another (the font's, when none was asked for) needs more or less. Each sizing lays
+    // out the edit part and the list again.
+    if (DroppedHeight() != madeWith) SizeDroppedList();
 }
 
 void TComboBox::KeepState() {
@@ -138,9 +142,16 @@ void TComboBox::FontChanged() {
 }
 
 int TComboBox::DroppedHeight() const {
-    int item = FItemHeight > 0 ? FItemHeight : 16;
-    if (HandleAllocated()) item = static_cast<int>(Send(CB_GETITEMHEIGHT, 0));
-    return item * FDropDownCount + 2 * GetSystemMetrics(SM_CYBORDER);
+    return DroppedHeightFor(HandleAllocated() ? static_cast<int>(Send(CB_GETITEMHEIGHT, 0))
+                                              : MadeItemHeight());
+}
+
+int TComboBox::DroppedHeightFor(int ItemHeight) const {
+    return ItemHeight * FDropDownCount + 2 * GetSystemMetrics(SM_CYBORDER);
+}
+
+int TComboBox::MadeItemHeight() const {
+    return FItemHeight > 0 ? FItemHeight : 16;
 }
 
 void TComboBox::SizeDroppedList() {

@@ -70,7 +70,11 @@ class TComboBox : public TWinControl {
     // To the window: made first when the control has none, except for const readers.
     LRESULT Send(UINT Msg, WPARAM W = 0, LPARAM L = 0);
     LRESULT Send(UINT Msg, WPARAM W = 0, LPARAM L = 0) const;
+    // The dropped list's height at the control's item height, and at ItemHeight.
     int DroppedHeight() const;
+    int DroppedHeightFor(int ItemHeight) const;
+    // The item height the window is made for: the one asked for, else the usual one.
+    int MadeItemHeight() const;
     // Gives the window room for the dropped list below its closed height.
     void SizeDroppedList();
     // Keeps the items, selection and text of a window about to go.
