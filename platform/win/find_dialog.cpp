@@ -7,6 +7,7 @@
 
 #include "platform/win/application.h"
 #include "platform/win/os_error.h"
+#include "platform/win/system_function.h"
 
 namespace {
 // What the dialog's field holds, at most.
@@ -74,7 +75,10 @@ void TFindDialog::Execute(HWND Owner) {
     if (!FDialog) {
         FRecord.hwndOwner = Owner;
         FRecord.Flags = OptionFlags(FOptions);
-        FDialog = ::FindTextW(&FRecord);
+        static auto* const findText =
+            SystemFunction<decltype(::FindTextW)>(L"comdlg32.dll", "FindTextW");
+        if (!findText) SetLastError(ERROR_PROC_NOT_FOUND);
+        FDialog = findText ? findText(&FRecord) : nullptr;
         if (!FDialog) RaiseLastOSError();
         if (Application) Application->SetModelessDialog(FDialog);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sysutils.h"
+#include "platform/win/system_function.h"
 #include "platform/win/user_dialogs.h"
 
 namespace {
@@ -50,8 +51,13 @@ bool TSaveDialog::ShowSystemDialog(HWND Owner) {
     dialog.lpstrInitialDir = FInitialDir.empty() ? nullptr : FInitialDir.c_str();
     dialog.Flags = Flags(FOptions);
 
-    if (!GetSaveFileNameW(&dialog)) {
-        if (const DWORD error = CommDlgExtendedError())
+    static auto* const showDialog =
+        SystemFunction<decltype(GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+    static auto* const dialogError =
+        SystemFunction<decltype(CommDlgExtendedError)>(L"comdlg32.dll", "CommDlgExtendedError");
+    if (!showDialog || !dialogError) throw Exception(L"The Save As dialog is not available");
+    if (!showDialog(&dialog)) {
+        if (const DWORD error = dialogError())
             throw Exception(L"The Save As dialog failed (error " + std::to_wstring(error) + L")");
         return false;
     }

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "platform/win/save_dialog.h"
+#include "platform/win/system_function.h"
 
 namespace {
 TUserDialogs gRealDialogs;
@@ -27,8 +28,11 @@ bool TUserDialogs::ExecuteSaveDialog(HWND Owner, TSaveDialog& Dialog) {
 
 int TUserDialogs::ShellExecuteFile(HWND Owner, const std::wstring& File,
                                    const std::wstring& Directory) {
+    static auto* const execute =
+        SystemFunction<decltype(ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+    if (!execute) return SE_ERR_DLLNOTFOUND;
     const HINSTANCE result =
-        ShellExecuteW(Owner, nullptr, File.c_str(), nullptr,
+        execute(Owner, nullptr, File.c_str(), nullptr,
                       Directory.empty() ? nullptr : Directory.c_str(), SW_SHOWNORMAL);
     return static_cast<int>(reinterpret_cast<INT_PTR>(result));
 }
