@@ -6,7 +6,7 @@
 #   save_from_the_unix_side.sh identity|folder_without_new_files|disk_full <helper.exe>
 #
 # identity: a file of mode 640 with a hard link and a symbolic link to it keeps its mode,
-#   inode and links, and the link's target is written.
+#   inode and links, and the link's target is written; one of mode 444 is not written.
 # folder_without_new_files: in a folder that takes no new files (chattr +i) a file is still
 #   saved; a new name there is refused with the reason. A save there killed while its copy
 #   is in the temporary folder leaves the old or the new content whole, and the next save
@@ -109,6 +109,16 @@ case $check in
     expect_content "$dir/page.html" "<p>through the link</p>"
     expect_same "the mode" 640 "$(stat -c %a "$dir/page.html")"
     expect_same "the inode" "$inode" "$(stat -c %i "$dir/page.html")"
+    expect_same "the names" "hard.html link.html page.html " "$(names "$dir")"
+
+    # Made read-only on the Unix side (which root could still write): refused, and kept as it
+    # was, mode and all.
+    chmod 444 "$dir/page.html"
+    save "$dir/page.html" text "<p>not written</p>"
+    [ "$saved" != 0 ] || fail "a file of mode 444 was written"
+    expect_message "a file of mode 444" "File access denied" "$(windows_path "$dir/page.html")"
+    expect_content "$dir/page.html" "<p>through the link</p>"
+    expect_same "the mode of a read-only file" 444 "$(stat -c %a "$dir/page.html")"
     expect_same "the names" "hard.html link.html page.html " "$(names "$dir")"
     ;;
 
