@@ -49,6 +49,13 @@ DWORD CopyContent(TFileSystem& Files, HANDLE From, HANDLE To, LONGLONG Size) {
     return 0;
 }
 
+// Whether the path's last element holds a ":" (past the drive of a path such as "C:page").
+bool StreamNameIn(const std::wstring& Path) {
+    const std::wstring name = ExtractFileName(Path);
+    const bool drive = ExtractFilePath(Path).empty() && name.size() >= 2 && name[1] == L':';
+    return name.find(L':', drive ? 2 : 0) != std::wstring::npos;
+}
+
 // One save of one file; see safe_save.h for the road it takes.
 class TSafeSave {
   public:
@@ -121,11 +128,18 @@ class TSafeSave {
     // meanwhile.
     void Open() {
         if (FFile.Valid()) return;
-        // Opening for writing, as the run-time's Rewrite would, gives the system's own
-        // error for a folder, a missing folder, a bad name or a file held open.
         // A device would take the bytes and keep none: the save must not look done.
         const std::wstring device = DeviceNameIn(FPath);
         if (!device.empty()) throw DeviceError(FPath, device);
+        // Windows takes "a:b.html" for the stream "b.html" of the file "a", where the text
+        // would be saved out of sight.
+        if (StreamNameIn(FPath)) {
+            throw InOutErrorOf(ERROR_INVALID_NAME, FPath,
+                               L"A file's name cannot hold a \":\", which would name a hidden "
+                               L"stream of another file.");
+        }
+        // Opening for writing, as the run-time's Rewrite would, gives the system's own
+        // error for a folder, a missing folder, a bad name or a file held open.
         FFile = TKernelHandle(FFiles.Open(FPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
         if (!FFile.Valid()) {

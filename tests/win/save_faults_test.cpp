@@ -247,6 +247,23 @@ TEST_F(SaveFaults, ADevicesNameIsRefusedForSavingAndOpening) {
     }
 }
 
+// A ":" in a file's name would, on Windows, name a stream of another file ("a:b.html" the
+// stream "b.html" of "a"), which no one sees: refused, and nothing is written (Wine would
+// make a file of that name).
+TEST_F(SaveFaults, ANameWithAColonIsRefused) {
+    WriteBytes(L"page.html", "<p>old</p>\r\n");
+    for (const wchar_t* name : {L"a:b.html", L"page.html:stream", L"page.html::$DATA"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        const std::wstring path = Path(name);
+        EXPECT_EQ(MessageOf([&] { WriteDocument(path, L"<p>new</p>", TDocumentEncoding::Utf8); }),
+                  FileError(L"I/O error 123", path, ERROR_INVALID_NAME) +
+                      L"\r\nA file's name cannot hold a \":\", which would name a hidden stream "
+                      L"of another file.");
+        EXPECT_EQ(Names(), std::set<std::wstring>{L"page.html"});
+        EXPECT_EQ(ReadBytes(L"page.html"), "<p>old</p>\r\n");
+    }
+}
+
 // A file that another process holds open without sharing it: the save fails at once with
 // "I/O error 32" and the words for it, and the file is as it was once let go; it cannot be
 // read either. Before the other process opens it and after it lets go, both work.
