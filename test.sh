@@ -26,13 +26,13 @@ cat >"$build/CTestTestfile.cmake" <<CTEST
 subdirs("host" "host-asan" "windows")
 CTEST
 
+# The Windows tests draw on an X server of their own (the end-to-end tests each on one with
+# a window manager), never on the desktop this runs from, unless VELMORA_TEST_ON_MY_DISPLAY=1.
+. "$root/tests/display.sh"
 export VELMORA_WINEPREFIX=$build/windows/wineprefix
 stop_wine() { WINEPREFIX=$VELMORA_WINEPREFIX wineserver -k >/dev/null 2>&1 || true; }
-trap stop_wine EXIT
+trap 'stop_wine; stop_private_display' EXIT
+use_test_display
+[ -z "$private_display_pid" ] || export VELMORA_PRIVATE_DISPLAY=$DISPLAY
 
-run_ctest=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600)
-if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${run_ctest[@]}"
-else
-  "${run_ctest[@]}"
-fi
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

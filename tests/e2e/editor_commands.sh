@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# In the editor started by ./run.sh, as a user works with it: the toolbar shows its
+# In the editor, as a user works with it: the toolbar shows its
 # pictures and a resting pointer a button's hint; a typed page is saved through the
 # system's Save As dialog with the extension of the file type and CR LF line ends; Test
 # saves it and has the shell open it in the browser; the Undo button takes back a change;
@@ -7,11 +7,10 @@
 # template.
 set -euo pipefail
 root=$1
+exe=$2
 . "$root/tests/e2e/lib.sh"
 
-work=$(mktemp -d)
-scratch=$(mktemp -d)
-trap 'stop_program; rm -rf "$work" "$scratch"' EXIT
+start_desktop
 
 # winebrowser hands the page to xdg-open: the stand-in records what it was given.
 cat >"$scratch/xdg-open" <<EOF
@@ -20,10 +19,6 @@ printf '%s\n' "\$*" >>"$scratch/opened"
 EOF
 chmod +x "$scratch/xdg-open"
 export PATH=$scratch:$PATH
-
-gone() {
-  ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
-}
 
 # The toolbar, as the main window lays it out: Panel1 at (17, 110), the toolbar panel at
 # (8, 8) on it, the 25 x 25 buttons at (left, 8) on that, each picture centred.
@@ -49,24 +44,34 @@ picture_mismatches() {  # $1 capture, $2 button, $3 picture file
       }'
 }
 
-check_pictures() {  # $1 what is checked, then pairs of button and picture name
-  local what=$1 capture=$scratch/toolbar.png button bad
-  shift
+# Every button shows its picture; else sets wrong to what differs.
+pictures_shown() {  # pairs of button and picture name
+  local capture=$scratch/toolbar.png bad
   import -window "$main" "$capture"
   while [ $# -gt 0 ]; do
-    button=$1
-    bad=$(picture_mismatches "$capture" "$button" "$root/resources/button_$2.bmp")
-    [ "$bad" = 0 ] || fail "$what: the $button button does not show button_$2.bmp ($bad pixels differ)"
+    bad=$(picture_mismatches "$capture" "$1" "$root/resources/button_$2.bmp")
+    if [ "$bad" != 0 ]; then
+      wrong="the $1 button does not show button_$2.bmp ($bad pixels differ)"
+      return 1
+    fi
     shift 2
   done
+}
+
+check_pictures() {  # $1 what is checked, then pairs of button and picture name
+  local what=$1
+  shift
+  within 10 pictures_shown "$@" || fail "$what: $wrong"
   echo "$what: the buttons show their pictures"
 }
 
 # Below the last line: a click there gives the memo the keys and puts the caret at the end.
 click_memo() {
   xdotool mousemove --window "$main" $((memo_x + 300)) $((memo_y + 250)) click 1
-  sleep 0.3
 }
+
+# Keys for the main window.
+keys() { keys_to "$main" "$@"; }
 
 # The hint window: the program's one visible window without a name.
 tooltip() {
@@ -86,46 +91,39 @@ capture_hint() {  # $1 button, $2 capture file
   local x=$((frame_x + 17 + 8 + button_left[$1] + 12)) y=$((frame_y + 110 + 8 + 8 + 12))
   xdotool mousemove --window "$main" $((memo_x + 300)) $((memo_y + 150))
   within 10 no_tooltip || fail "a hint stays up with the pointer on the memo"
-  xdotool mousemove --window "$main" $((x - 4)) $((y - 3))
-  sleep 0.1
-  xdotool mousemove --window "$main" "$x" "$y"
+  xdotool mousemove --sync --window "$main" $((x - 4)) $((y - 3))
+  xdotool mousemove --sync --window "$main" "$x" "$y"
   within 10 tooltip >/dev/null || fail "no hint for the $1 button under a resting pointer"
-  sleep 0.3
-  import -window "$(tooltip)" "$2"
+  hint=$(tooltip)
+  within 10 settled "$hint" || fail "the hint of the $1 button does not settle"
+  import -window "$hint" "$2"
 }
 
 # Answers the Save As dialog with a name typed into its file name field.
 save_as_dialog() {  # $1 name
   local dialog w h
   dialog=$(wait_for_windows "Save As" 30) || fail "no Save As dialog"
-  read -r w h < <(window_size "$dialog")
-  # Without a window manager the keys go to the window under the pointer; the dialog
-  # starts with its file name field focused.
-  xdotool mousemove --window "$dialog" $((w / 2)) $((h / 2))
-  sleep 0.3
-  xdotool key End shift+Home
-  xdotool type --delay 40 "$1"
-  xdotool key Return
+  # The dialog starts with its file name field focused.
+  keys_to "$dialog" key End shift+Home
+  keys_to "$dialog" type --delay 40 "$1"
+  keys_to "$dialog" key Return
   within 15 gone "Save As" || fail "the Save As dialog did not take the name $1"
 }
 
-cd "$work"
-"$root/run.sh" >"$scratch/run.log" 2>&1 &
-find_main_window 120 || { cat "$scratch/run.log"; fail "no editor window"; }
+start_editor
+find_main_window 120 || { cat "$scratch/editor.log"; fail "no editor window"; }
 memo_x=$((frame_x + 17 + 8))
 memo_y=$((frame_y + 110 + 56))
-sleep 1
 
 xdotool mousemove --window "$main" $((memo_x + 300)) $((memo_y + 150))
 check_pictures "at start" new new open open about about close close undo undo_disabled
 
 click_memo
-xdotool type --delay 40 "<HTML>"
-xdotool key Return
-xdotool type --delay 40 "<BODY>hi</BODY>"
-xdotool key Return
-xdotool type --delay 40 "</HTML>"
-sleep 0.5
+keys type --delay 40 "<HTML>"
+keys key Return
+keys type --delay 40 "<BODY>hi</BODY>"
+keys key Return
+keys type --delay 40 "</HTML>"
 check_pictures "after typing" new new save save save_as save_as open open test test \
   undo undo about about close close
 
@@ -150,7 +148,7 @@ dark=$(convert "$scratch/hint_save.png" -colorspace gray -threshold 40% -format 
 echo "hints: shown under a resting pointer, each with its own text"
 
 xdotool mousemove --window "$main" $((memo_x + 300)) $((memo_y + 150))
-xdotool key F3
+keys key F3
 save_as_dialog page
 printf '%s\r\n' "<HTML>" "<BODY>hi</BODY>" "</HTML>" >"$scratch/expected"
 within 10 test -f "$work/page.html" || fail "Save As wrote no page.html: $(ls "$work" | tr "\n" " ")"
@@ -161,9 +159,9 @@ echo "Save As: page.html holds the typed lines with CR LF"
 
 # The page changes, then Test saves it under its name and opens it.
 click_memo
-xdotool key Return
-xdotool type --delay 40 "<P>"
-xdotool key F9
+keys key Return
+keys type --delay 40 "<P>"
+keys key F9
 printf '%s\r\n' "<HTML>" "<BODY>hi</BODY>" "</HTML>" "<P>" >"$scratch/expected"
 within 10 cmp -s "$work/page.html" "$scratch/expected" || fail "Test did not save the page"
 within 30 test -s "$scratch/opened" || fail "Test opened nothing in the browser"
@@ -175,14 +173,13 @@ echo "Test: saved the page and the browser got file://$work/page.html"
 # Wine's edit control counts a letter typed where its last change began, or at its end, as
 # part of that change (here all the typing so far), and a run of letters elsewhere as
 # changes of their own: one letter, one place into the page.
-xdotool key ctrl+Home Right
-xdotool type "z"
+keys key ctrl+Home Right
+keys type "z"
 xdotool mousemove --window "$main" $((frame_x + 17 + 8 + button_left[undo] + 12)) \
   $((frame_y + 110 + 8 + 8 + 12)) click 1
-sleep 0.3
 xdotool mousemove --window "$main" $((memo_x + 300)) $((memo_y + 150))
 saved=$(modified_at "$work/page.html")
-xdotool key F2
+keys key F2
 within 10 modified_since "$work/page.html" "$saved" || fail "Save did not save the page"
 cmp "$work/page.html" "$scratch/expected" || fail "Undo did not take back the typed z"
 check_pictures "after saving" save save undo undo_disabled
@@ -190,16 +187,13 @@ echo "Undo: took back the change; Save wrote the page under its name"
 
 # New on a modified page asks; Escape answers No: the file stays and the template comes,
 # which Save As then writes (Save is off until the template changes).
-xdotool type --delay 40 "q"
-xdotool key F12
+keys type --delay 40 "q"
+keys key F12
 confirm=$(wait_for_windows "Confirm" 30) || fail "New on a modified page did not ask"
-read -r w h < <(window_size "$confirm")
-xdotool mousemove --window "$confirm" $((w / 2)) $((h / 4))
-sleep 0.3
-xdotool key Escape
+keys_to "$confirm" key Escape
 within 15 gone "Confirm" || fail "Escape did not answer the question"
 click_memo
-xdotool key F3
+keys key F3
 save_as_dialog new
 printf '%s\r\n' "<HTML>" "<HEAD>" "" "<TITLE> No Title!" "</TITLE>" "" "</HEAD>" "" \
   '<BODY BGPROPERTIES=FIXED LINK="0000FF" VLINK="800080" ALINK="FF0000">' "" "</BODY>" \

@@ -5,24 +5,22 @@ set -euo pipefail
 root=$1
 exe=$2
 . "$root/tests/e2e/lib.sh"
-trap stop_program EXIT
 
-work=$(mktemp -d)
-cd "$work"
-mkdir Tagloom.dat
-wine "$exe" >"$work/run.log" 2>&1 &
+start_desktop
+mkdir "$work/Tagloom.dat"
+start_editor
 
 box=$(wait_for_windows "Velmora HTML" 120 | head -n 1) || fail "no error box"
 echo "error box $box"
-# The box's one button, OK, sits centred near its bottom edge; a freshly mapped box may
-# not take the click yet, so press until it is gone.
+within 10 active_is "$box" || fail "the error box did not get the focus"
+# The box's one button, OK, sits centred near its bottom edge. A click on a box that is
+# mapped but not yet taking input is lost: it is clicked again while it stays.
 read -r w h < <(window_size "$box")
-for _ in $(seq 20); do
-  xdotool search --onlyvisible --name '^Velmora HTML$' >/dev/null 2>&1 || break
+click_ok() {
   xdotool mousemove --window "$box" $((w / 2)) $((h - 23)) click 1 2>/dev/null || true
-  sleep 0.5
-done
-xdotool search --onlyvisible --name '^Velmora HTML$' >/dev/null 2>&1 && fail "the error box stayed"
+  within 2 gone "Velmora HTML"
+}
+within 20 click_ok || fail "the error box stayed"
 ids=$(wait_for_windows "Velmora HTML - V1.1" 60) || fail "the editor did not come up after the error"
 [ "$(echo "$ids" | wc -l)" -ge 2 ] || fail "expected the main and the browser window, got: $ids"
 echo "PASS"

@@ -7,45 +7,27 @@ root=$1
 exe=$2
 . "$root/tests/e2e/lib.sh"
 
-# A display of its own, with Debian's openbox managing its windows as a desktop would.
-if [ -z "${VELMORA_E2E_OWN_DISPLAY:-}" ]; then
-  exec env VELMORA_E2E_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+start_desktop
 
-work=$(mktemp -d)
-scratch=$(mktemp -d)
-wm=""
-trap 'stop_program; [ -z "$wm" ] || kill "$wm" 2>/dev/null || true; rm -rf "$work" "$scratch"' EXIT
-
-openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-wm=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-within 15 wm_running || fail "openbox did not take the display: $(cat "$scratch/openbox.log")"
-
-# What the screen showed, kept where VELMORA_E2E_SHOTS says.
-shot() {
-  [ -z "${VELMORA_E2E_SHOTS:-}" ] || import -window root "$VELMORA_E2E_SHOTS/focus_after_dialogs.png"
+# Types into the window that has the keys, as the keyboard does, once the window manager
+# has made it the active one: no click, no activation by the test.
+type_keys() {  # $1 window, $2 text
+  keys_to "$1" type --delay 40 "$2"
 }
-
-gone() {
-  ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
-}
-active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-
-# Types where the keyboard focus is, as the keyboard does: no window named, no click.
-type_keys() { xdotool type --delay 40 "$1"; }
 
 # The file ends with the text: F2 saved what was typed last.
 ends_with() {  # $1 file, $2 text
   tail -c $((${#2} + 2)) "$1" 2>/dev/null | cmp -s - <(printf '%s\r\n' "$2")
 }
 
-# Types a line at the end of the page, saves it with F2 and checks the file has it.
-type_and_save() {  # $1 after what, $2 file
-  local line="after $1"
-  xdotool key ctrl+End
-  type_keys "${line// /_}"
-  xdotool key F2
+# Types a line at the end of the page, saves it with F2 and checks the file has it. The
+# keys go to the window the window manager has made active, the main window unless $3
+# says another.
+type_and_save() {  # $1 after what, $2 file, $3 the active window
+  local line="after $1" active=${3:-$main}
+  keys_to "$active" key ctrl+End
+  type_keys "$active" "${line// /_}"
+  keys_to "$active" key F2
   within 10 ends_with "$2" "${line// /_}" ||
     fail "after $1, the typed line did not reach the memo or F2 did not save it: $(tail -c 80 "$2" | tr '\r\n' '  ')"
   echo "after $1: typing reached the memo and F2 saved it"
@@ -54,54 +36,52 @@ type_and_save() {  # $1 after what, $2 file
 # The box with that name, once it has the keyboard.
 box() {  # $1 name
   local id
-  id=$(wait_for_windows "$1" 30) || { shot; describe_windows; fail "no $1 box"; }
+  id=$(wait_for_windows "$1" 30) || { shot failure; describe_windows; fail "no $1 box"; }
   id=${id%%$'\n'*}
   within 10 active_is "$id" || fail "the $1 box did not get the focus"
   echo "$id"
 }
 
 answer_save_as() {  # $1 name or "" to cancel
-  box "Save As" >/dev/null
-  sleep 0.3
+  local dialog
+  dialog=$(box "Save As")
   if [ -n "$1" ]; then
-    xdotool key End shift+Home
-    type_keys "$1"
-    xdotool key Return
+    keys_to "$dialog" key End shift+Home
+    type_keys "$dialog" "$1"
+    keys_to "$dialog" key Return
   else
-    xdotool key Escape
+    keys_to "$dialog" key Escape
   fi
   within 15 gone "Save As" || fail "the Save As dialog did not close"
 }
 
 # The window manager gives the main window the keyboard again once a box has gone.
 back_in_main() {
-  within 10 active_is "$main" || { shot; fail "the main window is not active again"; }
+  within 10 active_is "$main" || { shot failure; fail "the main window is not active again"; }
 }
 
-cd "$work"
-wine "$exe" >"$scratch/editor.log" 2>&1 &
+start_editor
 find_main_window 120 || { cat "$scratch/editor.log"; fail "no editor window"; }
 within 20 active_is "$main" || fail "the main window is not active at start-up"
 
 # At start-up the memo has the keys: a page typed straight away, F3 and a name.
-type_keys "<HTML>start"
-xdotool key F3
+type_keys "$main" "<HTML>start"
+keys_to "$main" key F3
 answer_save_as page
 back_in_main
 within 10 test -f "$work/page.html" || fail "Save As wrote no page.html: $(ls "$work" | tr '\n' ' ')"
 type_and_save "Save As saved" "$work/page.html"
 
-xdotool key F3
+keys_to "$main" key F3
 answer_save_as ""
 back_in_main
 type_and_save "Save As cancelled" "$work/page.html"
 
 # The program's own overwrite question: page without an extension names page.html.
-type_keys "x"
-xdotool key F3
+type_keys "$main" "x"
+keys_to "$main" key F3
 answer_save_as page
-box Confirm >/dev/null
-xdotool key Return
+keys_to "$(box Confirm)" key Return
 within 15 gone Confirm || fail "Enter did not answer the overwrite question"
 back_in_main
 type_and_save "the overwrite question" "$work/page.html"
@@ -118,23 +98,21 @@ echo "the save kept mode 640 and the hard link"
 
 # An error box: the page made read-only, F2 fails and says why.
 chmod 440 "$work/page.html"
-type_keys "y"
-xdotool key F2
-box "Velmora HTML" >/dev/null
-xdotool key Return
+type_keys "$main" "y"
+keys_to "$main" key F2
+keys_to "$(box "Velmora HTML")" key Return
 within 15 gone "Velmora HTML" || fail "the error box did not close"
 back_in_main
 chmod 640 "$work/page.html"
 type_and_save "the error box" "$work/page.html"
 
 # New on a modified page asks: Escape is No, and the template comes.
-type_keys "z"
-xdotool key F12
-box Confirm >/dev/null
-xdotool key Escape
+type_keys "$main" "z"
+keys_to "$main" key F12
+keys_to "$(box Confirm)" key Escape
 within 15 gone Confirm || fail "Escape did not answer New's question"
 back_in_main
-xdotool key F3
+keys_to "$main" key F3
 answer_save_as new
 back_in_main
 within 10 test -f "$work/new.html" || fail "Save As wrote no new.html"
@@ -149,12 +127,13 @@ for id in $(wait_for_windows "Velmora HTML - V1.1" 20); do
 done
 [ -n "$about" ] || { describe_windows; fail "About showed no window"; }
 xdotool mousemove --window "$about" 200 250 click --repeat 2 --delay 80 1
-within 15 active_is "$main" || { shot; describe_windows; echo "active: $(xdotool getactivewindow)" >&2; fail "the main window is not active after the about window"; }
+within 15 active_is "$main" || { shot failure; describe_windows; echo "active: $(xdotool getactivewindow)" >&2; fail "the main window is not active after the about window"; }
 type_and_save "the about window closed" "$work/new.html"
 
 # Another program takes the focus, then the user comes back through the window manager.
 xmessage -name other -title "another program" "another program" &
 other=$!
+at_exit "kill $other 2>/dev/null"
 within 15 wait_for_windows "another program" 1 >/dev/null || fail "no other program's window"
 other_window=$(wait_for_windows "another program" 5)
 xdotool windowactivate --sync "$other_window" || true
@@ -165,9 +144,10 @@ type_and_save "another program had the focus" "$work/new.html"
 kill "$other" 2>/dev/null || true
 
 # A double click on a file in the browser window opens it in the main window. (openbox
-# raises the windows but leaves the X focus where the click was: the program gives the
-# keys to the main window itself.)
-xdotool key F4
+# raises the main window but leaves the browser window active, where the click was: Wine
+# sets no X focus on a window the window manager manages. The program gives the keys to
+# the main window's memo itself.)
+keys_to "$main" key F4
 browser=""
 for id in $(wait_for_windows "Velmora HTML - V1.1" 20); do
   read -r w h < <(window_size "$id")
@@ -178,11 +158,10 @@ done
 read -r w h < <(window_size "$browser")
 bx=$(((w - 632) / 2))
 by=$((h - 407 - bx))
-xdotool mousemove --window "$browser" $((bx + 337 + 40)) $((by + 100 + 2 + 18 + 9))
-sleep 0.3
-xdotool click --repeat 2 --delay 100 1
-sleep 1
-type_and_save "a file opened from the browser window" "$work/page.html"
+xdotool mousemove --sync --window "$browser" $((bx + 337 + 40)) $((by + 100 + 2 + 18 + 9)) \
+  click --repeat 2 --delay 100 1
+within 15 in_front "$main" "$browser" || fail "the main window did not come forward"
+type_and_save "a file opened from the browser window" "$work/page.html" "$browser"
 
-shot
+shot end
 echo "PASS"

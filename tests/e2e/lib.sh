@@ -1,9 +1,20 @@
-# Shared by the end-to-end tests: they start the real program in a display and look at
-# it as a person would.
+# Shared by the end-to-end tests: they start the real program on a desktop of their own
+# (an X server and Debian's openbox managing its windows, as every user has one) and look
+# at it as a person would. A script begins
+#
+#   root=$1 exe=$2                 # the source tree, the velmora.exe that CTest built
+#   . "$root/tests/e2e/lib.sh"
+#   start_desktop                  # the display and its window manager, $work and $scratch
+#   start_editor                   # velmora.exe in $work, its output in $scratch/editor.log
+#   find_main_window 120 || fail "no editor window"
+#
+# and everything it started goes when it exits: the program and the prefix's Wine server,
+# openbox, the X server, $work and $scratch (add more with at_exit "command"). With
+# VELMORA_TEST_ON_MY_DISPLAY=1 the scripts use the desktop DISPLAY names instead.
 
-export WINEPREFIX=${VELMORA_WINEPREFIX:?set VELMORA_WINEPREFIX to the Wine prefix of the build}
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+e2e_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$e2e_lib/../win/test_prefix.sh"
+. "$e2e_lib/../display.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -11,7 +22,7 @@ fail() {
 }
 
 # The ids of the visible windows whose whole name is $1, after waiting up to $2 seconds
-# for at least one.
+# for at least one. The wait ends early when the editor start_editor started has ended.
 wait_for_windows() {
   local name=$1 seconds=${2:-60} ids
   for _ in $(seq $((seconds * 5))); do
@@ -19,6 +30,10 @@ wait_for_windows() {
     if [ -n "$ids" ]; then
       echo "$ids"
       return 0
+    fi
+    if [ -n "${editor_pid:-}" ] && ! kill -0 "$editor_pid" 2>/dev/null; then
+      echo "the editor has ended: $(tail -n 5 "$scratch/editor.log" 2>/dev/null)" >&2
+      return 1
     fi
     sleep 0.2
   done
@@ -102,11 +117,103 @@ modified_since() {  # $1 file, $2 when it was written before
   [ "$(modified_at "$1")" != "$2" ]
 }
 
-# Waits until the server is gone: a program that the next test starts would otherwise
-# meet a server on its way out.
-stop_program() {
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
+exit_steps=()
+at_exit() {  # a command for the exit to run, before the desktop goes
+  exit_steps+=("$1")
+}
+
+end_of_script() {
+  local step
+  for step in "${exit_steps[@]}"; do eval "$step" || true; done
+  stop_prefix_server
+  [ -z "${wm_pid:-}" ] || { kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; } || true
+  stop_private_display
+  [ -z "${work:-}" ] || rm -rf "$work"
+  [ -z "${scratch:-}" ] || rm -rf "$scratch"
+}
+
+# The prefix's Wine server stopped, and with it the programs: for a script that starts more
+# than one program in turn.
+stop_program() { stop_prefix_server; }
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# The display with openbox on it (with its own settings, not the user's), an empty working
+# folder $work and a folder $scratch for what the script keeps aside. A Wine server left
+# from another program of the prefix goes first: its windows could be on another display.
+start_desktop() {
+  work=$(mktemp -d)
+  scratch=$(mktemp -d)
+  trap end_of_script EXIT
+  use_test_display || fail "no display for the test"
+  stop_prefix_server
+  prepare_test_prefix
+  if [ -n "$private_display_pid" ]; then
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$scratch/openbox.log" 2>&1 &
+    wm_pid=$!
+    within 15 wm_running || fail "openbox did not take the display: $(cat "$scratch/openbox.log")"
+  fi
+}
+
+# The program that CTest built ($exe), started in $work with the arguments given.
+start_editor() {
+  local program
+  program=$(realpath "${exe:?the script sets exe to velmora.exe}")
+  (cd "$work" && exec wine "$program" "$@") >"$scratch/editor.log" 2>&1 &
+  editor_pid=$!
+}
+
+# What the screen shows, kept as $VELMORA_E2E_SHOTS/<script>_$1.png when that is set.
+shot() {
+  [ -z "${VELMORA_E2E_SHOTS:-}" ] ||
+    import -window root "$VELMORA_E2E_SHOTS/$(basename "$0" .sh)_$1.png"
+}
+
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# Keys for window $1, which must be the active one (the window manager gave it the keys):
+# the rest are xdotool's arguments, "key ..." or "type ...".
+keys_to() {
+  local window=$1
+  shift
+  within 10 active_is "$window" || {
+    describe_windows
+    fail "keys for window $window, but $(xdotool getactivewindow 2>/dev/null) is active"
+  }
+  xdotool "$@"
+}
+
+# Window $1 made the active one, then keys for it as with keys_to.
+activate_and_keys() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  keys_to "$@"
+}
+
+# Window $1 is in front of window $2: the window manager lists its windows from the
+# bottom up.
+in_front() {  # $1 window, $2 the window it must be in front of
+  local order
+  order=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -s ', ' '\n\n' | grep -i '^0x' |
+    grep -i -x -e "$(printf '0x%x' "$1")" -e "$(printf '0x%x' "$2")")
+  [ "$(wc -l <<<"$order")" -eq 2 ] && [ "${order##*$'\n'}" = "$(printf '0x%x' "$1")" ]
+}
+
+gone() {
+  ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
+# The window's pixels as a capture shows them twice in a row, 0.2 s apart: what it draws
+# has settled. For waits on a window whose look the test then reads as a whole.
+settled() {  # $1 window
+  local before now
+  before=$(import -window "$1" -depth 8 rgb:- 2>/dev/null | md5sum)
+  sleep 0.2
+  now=$(import -window "$1" -depth 8 rgb:- 2>/dev/null | md5sum)
+  [ "$before" = "$now" ]
+}
+
+pixel_is() {  # $1 window, $2 x, $3 y, $4 "r,g,b"
+  [ "$(pixel "$1" "$2" "$3")" = "$4" ]
 }
 
 # Counts the pixels of each key colour in the memo of the main window $main, whose

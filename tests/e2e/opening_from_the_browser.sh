@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
-# In the editor started by ./run.sh, pages are opened as a user opens them: F4 brings the
+# In the editor, pages are opened as a user opens them: F4 brings the
 # file browser window forward, its list shows the working folder's files of the chosen
 # type, a double click on one brings the main window forward with the page's keywords in
 # their colours, and F2 writes the changed page back in its own encoding, every line
 # ending in CR LF and nothing else changed.
 set -euo pipefail
 root=$1
+exe=$2
 . "$root/tests/e2e/lib.sh"
 
-work=$(mktemp -d)
-scratch=$(mktemp -d)
-trap 'stop_program; rm -rf "$work" "$scratch"' EXIT
+start_desktop
 
 # The pages, taken from the corpus when it is there: one with CR LF line ends and a lone
 # LF, one in UTF-16 with its mark and no line end after its last line, an .htm page in
@@ -47,9 +46,8 @@ fi
 cp -p "$work"/* "$scratch"
 listed=$({ ls "$work"; echo Tagloom.dat; } | sort | tr '\n' ' ')
 
-cd "$work"
-"$root/run.sh" >"$scratch/run.log" 2>&1 &
-find_main_window 120 || { cat "$scratch/run.log"; fail "no editor window"; }
+start_editor
+find_main_window 120 || { cat "$scratch/editor.log"; fail "no editor window"; }
 memo_x=$((frame_x + 17 + 8))
 memo_y=$((frame_y + 110 + 56))
 
@@ -71,15 +69,6 @@ list_y=$((browser_y + 92 + 8))
 arrow_x=$((browser_x + 25 + 8 + 297 - 9))
 arrow_y=$((browser_y + 92 + 194 + 10))
 
-# Without a window manager the X stacking order is the windows' order on the screen;
-# xwininfo lists the topmost first.
-in_front() {  # $1 window, $2 the window it must be in front of
-  local order
-  order=$(xwininfo -root -children | awk '{print $1}' | grep -n -i -x -e "$(printf '0x%x' "$1")" \
-    -e "$(printf '0x%x' "$2")" | cut -d: -f2 | head -1)
-  [ "$order" = "$(printf '0x%x' "$1")" ]
-}
-
 # The number of the list's item places, from the top, that show something other than
 # their background (their most common colour): a name, or the selection's colours.
 rows_shown() {
@@ -94,31 +83,31 @@ rows_shown() {
       }'
 }
 
-# Twice, as a list caught while it paints can show part of its names.
-rows_are() { [ "$(rows_shown)" = "$1" ] && sleep 0.3 && [ "$(rows_shown)" = "$1" ]; }
+# Once the window has settled, as a list caught while it paints can show part of its names.
+rows_are() { settled "$browser" && [ "$(rows_shown)" = "$1" ]; }
 
 # The main window's memo gets the keys; F4 brings the browser window forward.
 open_browser() {
   xdotool mousemove --window "$main" $((memo_x + 300)) $((memo_y + 150)) click 1
-  sleep 0.3
-  xdotool key F4
+  keys_to "$main" key F4
   within 10 in_front "$browser" "$main" || fail "F4 did not bring the file browser window forward"
 }
 
 # Chooses the combo box's item $1 (from 0) by clicking its arrow and then the item in the
 # drop-down list, a window without a name 13 pixels an item.
-choose_file_type() {
-  local drop="" id
-  xdotool mousemove --window "$browser" "$arrow_x" "$arrow_y" click 1
-  for _ in $(seq 50); do
-    for id in $(xdotool search --onlyvisible --class '^velmora\.exe$' 2>/dev/null); do
-      [ -n "$(xdotool getwindowname "$id" 2>/dev/null)" ] || drop=$id
-    done
-    [ -z "$drop" ] || break
-    sleep 0.2
+drop_down() {
+  local id
+  for id in $(xdotool search --onlyvisible --class '^velmora\.exe$' 2>/dev/null); do
+    [ -n "$(xdotool getwindowname "$id" 2>/dev/null)" ] || { echo "$id"; return 0; }
   done
-  [ -n "$drop" ] || fail "the combo box's arrow shows no list"
-  sleep 0.2
+  return 1
+}
+choose_file_type() {
+  local drop
+  xdotool mousemove --window "$browser" "$arrow_x" "$arrow_y" click 1
+  within 10 drop_down >/dev/null || fail "the combo box's arrow shows no list"
+  drop=$(drop_down)
+  within 10 settled "$drop" || fail "the combo box's list does not settle"
   xdotool mousemove --window "$drop" 60 $((1 + 13 * $1 + 6)) click 1
 }
 
@@ -152,19 +141,16 @@ EOF
 open_change_save() {
   local row=$1 page=$2 typed="Velmora " saved
   shift 2
-  xdotool mousemove --window "$browser" $((list_x + 40)) $((list_y + 2 + 18 * row + 9))
-  sleep 0.2
-  xdotool click --repeat 2 --delay 100 1
+  xdotool mousemove --sync --window "$browser" $((list_x + 40)) $((list_y + 2 + 18 * row + 9)) \
+    click --repeat 2 --delay 100 1
   within 15 in_front "$main" "$browser" ||
     fail "a double click on $page did not bring the main window forward"
   within 10 has_colours "$@" || fail "$page shows without its keywords in $*: $(memo_colours)"
   echo "$page: opened, $(memo_colours)"
   xdotool mousemove --window "$main" $((memo_x + 300)) $((memo_y + 150)) click 1
-  sleep 0.3
-  xdotool key ctrl+Home
-  xdotool type --delay 40 "$typed"
-  sleep 0.3
-  xdotool key F2
+  keys_to "$main" key ctrl+Home
+  keys_to "$main" type --delay 40 "$typed"
+  keys_to "$main" key F2
   expected_file "$scratch/$page" "$typed" "$scratch/expected"
   within 10 cmp -s "$work/$page" "$scratch/expected" ||
     fail "$page does not hold its text with the typed change, CR LF line ends and its encoding"

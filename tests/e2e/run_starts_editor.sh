@@ -4,13 +4,12 @@
 set -euo pipefail
 root=$1
 . "$root/tests/e2e/lib.sh"
-trap stop_program EXIT
 
-work=$(mktemp -d)
+start_desktop
 cd "$work"
-"$root/run.sh" >"$work/run.log" 2>&1 &
+"$root/run.sh" >"$scratch/run.log" 2>&1 &
 
-find_main_window 120 || { cat "$work/run.log"; fail "no editor window of the main window's size"; }
+find_main_window 120 || { cat "$scratch/run.log"; fail "no editor window of the main window's size"; }
 
 expected=$(printf '%s\r\n' "<HTML>;blue" "</HTML>;blue" "<BODY>;blue" "</BODY>; blue" \
   "<HEAD>; green" "</HEAD>; green" "<CENTER>; blue" "</CENTER>; blue" "<P>; purple" \
@@ -20,6 +19,7 @@ expected=$(printf '%s\r\n' "<HTML>;blue" "</HTML>;blue" "<BODY>;blue" "</BODY>; 
 [ "$(od -An -c Tagloom.dat)" = "$expected" ] || fail "Tagloom.dat holds other lines"
 
 # The memo's inside is window-white, the panel around it button-face coloured.
+within 20 pixel_is "$main" $((frame_x + 17 + 8 + 100)) $((frame_y + 110 + 56 + 100)) 255,255,255 || true
 memo_inside=$(pixel "$main" $((frame_x + 17 + 8 + 100)) $((frame_y + 110 + 56 + 100)))
 panel_face=$(pixel "$main" $((frame_x + 17 + 4)) $((frame_y + 110 + 30)))
 echo "memo inside: $memo_inside, panel: $panel_face"

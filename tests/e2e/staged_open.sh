@@ -7,23 +7,7 @@ root=$1
 exe=$2
 . "$root/tests/e2e/lib.sh"
 
-if [ -z "${VELMORA_E2E_OWN_DISPLAY:-}" ]; then
-  exec env VELMORA_E2E_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-scratch=$(mktemp -d)
-wm=""
-trap 'stop_program; [ -z "$wm" ] || kill "$wm" 2>/dev/null || true; rm -rf "$work" "$scratch"' EXIT
-
-openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
-wm=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-within 15 wm_running || fail "openbox did not take the display: $(cat "$scratch/openbox.log")"
-
-shot() {
-  [ -z "${VELMORA_E2E_SHOTS:-}" ] || import -window root "$VELMORA_E2E_SHOTS/staged_open_$1.png"
-}
+start_desktop
 
 # The page: the corpus's W3C page (English and Japanese, LF line ends) repeated to 10 MB,
 # or lines with the default keywords made here without the corpus.
@@ -53,8 +37,7 @@ lines = re.split('\r\n|\r|\n', text)
 open(sys.argv[3], 'wb').write(''.join(l + '\r\n' for l in lines).encode('utf-8'))" \
   "$work/large.html" "$typed" "$scratch/expected"
 
-cd "$work"
-wine "$exe" >"$scratch/editor.log" 2>&1 &
+start_editor
 find_main_window 120 || { cat "$scratch/editor.log"; fail "no editor window"; }
 memo_x=$((frame_x + 17 + 8))
 memo_y=$((frame_y + 110 + 56))
@@ -72,7 +55,7 @@ progress_pixels() {
 progress_shows() { [ "$(progress_pixels)" -gt 20 ]; }
 progress_gone() { [ "$(progress_pixels)" -eq 0 ]; }
 
-xdotool key F4
+keys_to "$main" key F4
 browser=""
 for id in $(wait_for_windows "Velmora HTML - V1.1" 20); do
   read -r w h < <(window_size "$id")
@@ -83,10 +66,9 @@ read -r w h < <(window_size "$browser")
 bx=$(((w - 632) / 2))
 by=$((h - 407 - bx))
 # The list at (337, 100) in the browser's client area; large.html is its only page.
-xdotool mousemove --window "$browser" $((bx + 337 + 40)) $((by + 100 + 2 + 9))
-sleep 0.3
 opened=$SECONDS
-xdotool click --repeat 2 --delay 100 1
+xdotool mousemove --sync --window "$browser" $((bx + 337 + 40)) $((by + 100 + 2 + 9)) \
+  click --repeat 2 --delay 100 1
 
 within 10 has_colours "${first_colours[@]}" || { shot first; fail "no first screen with its keywords: $(memo_colours)"; }
 within 10 progress_shows || { shot first; fail "the toolbar does not show the progress"; }
@@ -100,9 +82,12 @@ filled=$((SECONDS - opened))
 echo "the whole page was in after ${filled} s"
 shot end
 
-xdotool key ctrl+End
-xdotool type --delay 40 "$typed"
-xdotool key F2
+# openbox leaves the browser window active, where the click was; the program gives the
+# keys to the main window's memo.
+within 15 in_front "$main" "$browser" || fail "the main window did not come forward"
+keys_to "$browser" key ctrl+End
+keys_to "$browser" type --delay 40 "$typed"
+keys_to "$browser" key F2
 within 30 cmp -s "$work/large.html" "$scratch/expected" ||
   fail "F2 did not write the whole page with the typed text: $(stat -c %s "$work/large.html") bytes, $(stat -c %s "$scratch/expected") expected"
 echo "typed and saved: the whole page with CR LF line ends"
