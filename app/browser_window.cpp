@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "platform/sysutils.h"
 #include "documents/win/document_file.h"
+#include "documents/win/safe_save.h"
 #include "platform/win/user_dialogs.h"
 #include "platform/win/wait_cursor.h"
 #include "resources/resource.h"
@@ -141,4 +142,13 @@ void TForm2::RzFileListBox1DblClick(TObject*) {
     Form1->ColorMemo1->SetTextInStages(std::move(document.Text));
     Form1->ShowDocumentState(TForm1::TDocumentEvent::Opened);
     Form1->Show();
+    // Saved over, the file would lose the old content for good: the user is told first.
+    const std::wstring copy = CopyLeftByACutShortSave(fileName);
+    if (!copy.empty()) {
+        UserDialogs().Inform(Form1->Handle(),
+                             L"A save of " + fileName +
+                                 L" was cut short: the file may hold only part of what was "
+                                 L"being saved. What it held before that save may be in " +
+                                 copy + L", which the next save of the file removes.");
+    }
 }

@@ -240,6 +240,14 @@ std::wstring NewFileBeside(const std::wstring& Path) {
     return ExtractFilePath(Path) + L"~" + ExtractFileName(Path) + L".velmora-new";
 }
 
+std::wstring CopyLeftByACutShortSave(const std::wstring& Path) {
+    for (const std::wstring& copy : {BackupBeside(Path), BackupInTemporaryFolder(Path)}) {
+        if (!copy.empty() && GetFileAttributesW(copy.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return copy;
+    }
+    return L"";
+}
+
 void SaveFileSafely(const std::wstring& Path,
                     const std::function<void(const TDocumentSink& Write)>& Produce) {
     TSafeSave save(Path);

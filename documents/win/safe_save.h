@@ -32,3 +32,8 @@ void SaveFileSafely(const std::wstring& Path,
 std::wstring BackupBeside(const std::wstring& Path);
 std::wstring BackupInTemporaryFolder(const std::wstring& Path);
 std::wstring NewFileBeside(const std::wstring& Path);
+
+// The copy of its old content that a save of Path cut short left (beside it or in the
+// temporary folder), or "" when there is none. While it is there, the file may hold part of
+// the new content: the next save of the file removes the copy.
+std::wstring CopyLeftByACutShortSave(const std::wstring& Path);

@@ -13,6 +13,7 @@
 
 #include "app/browser_window.h"
 #include "app/main_window.h"
+#include "documents/win/safe_save.h"
 #include "platform/win/os_error.h"
 #include "tests/win/editor_windows.h"
 #include "tests/win/failing_files.h"
@@ -308,6 +309,37 @@ TEST_F(DocumentFaults, OddFilesOpenWithTheirDefinedText) {
         EXPECT_EQ(CurrentEncoding, row.Encoding);
         EXPECT_FALSE(Memo().Modified());
         EXPECT_EQ(States(), "0110");
+    }
+}
+
+// A file beside which a save cut short left the copy of its old content (killed while
+// writing the file, the save leaves a file of mixed content): it opens as it is, and the user
+// is told where its old content may be, before a save removes that copy.
+TEST_F(DocumentFaults, OpeningAFileWhoseSaveWasCutShortSaysWhereItsOldContentMayBe) {
+    const std::wstring page = In(L"page.html");
+    for (const std::wstring& copy : {BackupBeside(page), BackupInTemporaryFolder(page)}) {
+        SCOPED_TRACE(testing::PrintToString(copy));
+        WriteBytes(page, "half new, half old\r\n");
+        WriteBytes(copy, "old\r\n");
+        Memo().SetText(L"mine\r\n");
+        Memo().SetModified(false);
+        DoubleClickListed(*browser->RzFileListBox1, L"page.html");
+        EXPECT_TRUE(dialogs.ErrorBoxes.empty());
+        EXPECT_EQ(Memo().Text(), L"half new, half old\r\n");
+        EXPECT_EQ(CurrentFileName, page);
+        ASSERT_EQ(dialogs.Informations.size(), 1u);
+        EXPECT_EQ(dialogs.Informations[0],
+                  L"A save of " + page +
+                      L" was cut short: the file may hold only part of what was being saved. What "
+                      L"it held before that save may be in " +
+                      copy + L", which the next save of the file removes.");
+        dialogs.Informations.clear();
+        main->SaveFile();
+        EXPECT_EQ(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(ReadBytes(page), "half new, half old\r\n");
+        // Without a copy left, nothing is said.
+        DoubleClickListed(*browser->RzFileListBox1, L"page.html");
+        EXPECT_TRUE(dialogs.Informations.empty());
     }
 }
 
