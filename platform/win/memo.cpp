@@ -344,6 +344,9 @@ LRESULT TMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     if (Msg == WM_PASTE && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY) && PasteText()) {
         return 0;
     }
+    // With nothing to undo, Wine's control would still put the caret where its last undo
+    // was and report a change of the text.
+    if ((Msg == WM_UNDO || Msg == EM_UNDO) && !CanUndo()) return FALSE;
     // Without WantTabs Tab moves on to the next control instead of typing a tab, and
     // Ctrl+Tab always does, as in a multi-line edit of a dialog.
     const bool tabKey = (Msg == WM_KEYDOWN && W == VK_TAB) || (Msg == WM_CHAR && W == L'\t');

@@ -1,5 +1,6 @@
 // The keys a Windows user expects of an editor, on the real main window: Ctrl+A, Ctrl+F
-// with the system's Find dialog, and a paste whose line breaks are not CR LF.
+// with the system's Find dialog, a paste whose line breaks are not CR LF, and Ctrl+Z with
+// nothing to undo.
 #include <windows.h>
 
 #include <dlgs.h>
@@ -191,6 +192,31 @@ TEST_F(EditorKeys, AMatchFarAlongALongLineIsScrolledIntoView) {
     GetClientRect(memo().Handle(), &client);
     EXPECT_GE(before.cx, scrolled) << "the match lies left of the view";
     EXPECT_LE(before.cx + match.cx, scrolled + client.right) << "the match lies right of the view";
+}
+
+// Wine's control takes an undo with nothing to undo as one: it reports a change and puts the
+// caret where its last undo was. Ctrl+Z and the Undo button then change nothing at all.
+TEST_F(EditorKeys, UndoWithNothingToUndoLeavesTheTextCaretAndButtons) {
+    const auto ctrlZ = [&] { SendMessageW(memo().Handle(), WM_CHAR, 0x1A, 1); };
+    memo().SetText(L"one\r\ntwo\r\n");
+    memo().SetModified(false);
+    form->ShowDocumentState(TForm1::TDocumentEvent::Opened);
+    SendMessageW(memo().Handle(), EM_SETSEL, 7, 7);
+    ASSERT_FALSE(memo().CanUndo());
+    ctrlZ();
+    memo().Undo();
+    EXPECT_EQ(memo().Text(), L"one\r\ntwo\r\n");
+    EXPECT_EQ(Selection(), std::make_pair(7, 0));
+    EXPECT_FALSE(memo().Modified());
+    EXPECT_FALSE(form->SpeedButton2->Enabled()) << "Save";
+    EXPECT_FALSE(form->SpeedButton7->Enabled()) << "Undo";
+
+    // With something to undo, Ctrl+Z still undoes it.
+    SendMessageW(memo().Handle(), WM_CHAR, L'X', 1);
+    ASSERT_EQ(memo().Text(), L"one\r\ntwXo\r\n");
+    ctrlZ();
+    EXPECT_EQ(memo().Text(), L"one\r\ntwo\r\n");
+    EXPECT_TRUE(form->SpeedButton7->Enabled());
 }
 
 }  // namespace
