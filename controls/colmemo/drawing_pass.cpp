@@ -217,10 +217,6 @@ void TColorMemoCore::CopyRunText(const TSpan& Span, const TDrawWindow& Window) {
         end = std::max(end, run.KeyEnd);
     }
     if (beg == Span.Start && end == Span.End()) return;
-    // A character more where the runs reach out tells whether a CR or an LF at their ends
-    // belongs to a line break.
-    if (beg < Span.Start) beg = std::max(beg - 1, 0);
-    if (end > Span.End()) ++end;
 
     const int used = end - beg + 1;
     if (used >= static_cast<int>(FTextBuf.size()) - 2) FTextBuf.resize(used + kTextBufSlack);
@@ -250,15 +246,18 @@ std::wstring_view TColorMemoCore::RunText(int Beg, int End) const {
 }
 
 // The control shows no character of a line break: a run on one line that reaches into
-// the break after it, or consists of the break's LF, is drawn without them. An LF is a
-// break's when the character after it is not on its line (the text buffer may not hold
-// the CR before it: the span's #0 takes that place).
+// the break after it, or consists of the break's LF, is drawn without them. Where the text
+// buffer does not tell (it holds no more than the runs, and the span's #0 stands in for
+// the character there), a CR or an LF is a break's when the character after the break is
+// not on the run's line.
 std::wstring_view TColorMemoCore::RunTextBeforeItsLineBreak(const TKeyDescr& Run, TPoint At) const {
     std::wstring_view text = RunText(Run.KeyBeg, Run.KeyEnd);
     if (text.ends_with(L"\r\n")) {
         text.remove_suffix(2);
-    } else if (text.ends_with(L'\r') && RunText(Run.KeyEnd + 1, Run.KeyEnd + 1) == L"\n") {
-        text.remove_suffix(1);
+    } else if (text.ends_with(L'\r')) {
+        const std::wstring_view next = RunText(Run.KeyEnd + 1, Run.KeyEnd + 1);
+        if (next == L"\n" || (next.empty() && EditPosFromChar(Run.KeyEnd + 2).Y != At.Y))
+            text.remove_suffix(1);
     } else if (text == L"\n" && EditPosFromChar(Run.KeyBeg + 1).Y != At.Y) {
         text = {};
     }
