@@ -67,11 +67,12 @@ Function .onInit
       SetErrorLevel 740
       Quit
     ${EndIf}
-    SetShellVarContext all
     ; /D= chooses the folder before this runs; without it, all users get Program Files.
+    ; ($LOCALAPPDATA is the user's only until the context is all users'.)
     ${If} $INSTDIR == "${PER_USER_DIR}"
       StrCpy $INSTDIR "$PROGRAMFILES\${PRODUCT_NAME}"
     ${EndIf}
+    SetShellVarContext all
   ${EndIf}
 FunctionEnd
 

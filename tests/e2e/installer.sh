@@ -4,7 +4,7 @@
 # shortcut that starts it in a folder of the user's documents, and an Apps & features
 # entry. Started through that shortcut, the editor writes its keyword file there. A
 # silent uninstall takes the program, the shortcut and the entry away and leaves the
-# keyword file, changed by the user, where it was.
+# keyword file, changed by the user, where it was. /ALLUSERS does the same for every user.
 #
 #   installer.sh SOURCE_DIR PROGRAM VERSION PRODUCT_NAME COMPANY_NAME STRIP
 set -euo pipefail
@@ -30,11 +30,70 @@ setup=$work/packages/velmora-html-$version-setup.exe
 
 user_dir=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public)
 user=$(basename "$user_dir")
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\VelmoraHTML'
 
-echo "installing silently..."
-timeout 120 wine "$setup" /S || fail "the setup ended with $?"
-timeout 60 wineserver -w
+install() {  # the setup's options after /S
+  echo "installing silently ($*)..."
+  timeout 120 wine "$setup" /S "$@" || fail "the setup ended with $?"
+  timeout 60 wineserver -w
+}
 
+# The Apps & features entry under $1 (HKCU or HKLM) for the program in the Windows folder
+# $2, the folder on this side $3.
+check_entry() {
+  local root_key=$1 dir_w=$2 dir=$3 entry size_kb program_kb
+  entry=$(wine reg query "$root_key\\$uninstall_key" 2>/dev/null | tr -d '\r') ||
+    fail "no Apps & features entry under $root_key"
+  echo "$entry"
+  value() { sed -n "s/^ *$1 *REG_[A-Z]* *//p" <<<"$entry"; }
+  [ "$(value DisplayName)" = "$product" ] || fail "DisplayName is '$(value DisplayName)'"
+  [ "$(value DisplayVersion)" = "$version" ] || fail "DisplayVersion is '$(value DisplayVersion)'"
+  [ "$(value Publisher)" = "$company" ] || fail "Publisher is '$(value Publisher)'"
+  [ "$(value DisplayIcon)" = "$dir_w\\velmora.exe,0" ] || fail "DisplayIcon is '$(value DisplayIcon)'"
+  [ "$(value UninstallString)" = "\"$dir_w\\uninstall.exe\"" ] ||
+    fail "UninstallString is '$(value UninstallString)'"
+  [ "$(value QuietUninstallString)" = "\"$dir_w\\uninstall.exe\" /S" ] ||
+    fail "QuietUninstallString is '$(value QuietUninstallString)'"
+  size_kb=$(( $(value EstimatedSize) ))
+  program_kb=$(( $(stat -c %s "$dir/velmora.exe") / 1024 ))
+  [ "$size_kb" -ge "$program_kb" ] && [ "$size_kb" -lt $((program_kb + 1024)) ] ||
+    fail "EstimatedSize is $size_kb KB for a program of $program_kb KB"
+}
+
+# The shortcut $1 starts the program in the Windows folder $2 and in the Windows folder
+# $3, which the setup made; sets work_dir to that folder on this side.
+check_shortcut() {
+  local shortcut=$1 dir_w=$2 expected=$3 target working_dir
+  [ -f "$shortcut" ] ||
+    fail "no Start menu shortcut; .lnk files: $(find "$WINEPREFIX/drive_c" -name '*.lnk')"
+  { read -r target; read -r working_dir; } < <(python3 "$root/tests/e2e/shell_link.py" "$shortcut")
+  echo "shortcut: $target, started in $working_dir"
+  [ "${target,,}" = "${dir_w,,}\\velmora.exe" ] || fail "the shortcut starts '$target'"
+  [ "${working_dir,,}" = "${expected,,}" ] ||
+    fail "the shortcut starts the program in '$working_dir', not in '$expected'"
+  work_dir=$(winepath -u "$working_dir" 2>/dev/null)
+  [ -d "$work_dir" ] || fail "the shortcut's working directory $work_dir was not made"
+}
+
+# Removes the program in $1 (this side) silently; its shortcut $2 and the entry under
+# $3 must go with it.
+uninstall() {
+  local dir=$1 shortcut=$2 root_key=$3
+  echo "uninstalling silently..."
+  timeout 120 wine "$dir/uninstall.exe" /S || fail "the uninstaller ended with $?"
+  # The uninstaller runs from a copy in the temporary folder and returns at once.
+  within 60 test ! -e "$dir/uninstall.exe" || fail "uninstall.exe is still there"
+  timeout 60 wineserver -w
+  [ ! -e "$dir" ] || fail "the program's folder is still there: $(ls -A "$dir")"
+  [ ! -e "$shortcut" ] || fail "the shortcut is still there"
+  if wine reg query "$root_key\\$uninstall_key" >/dev/null 2>&1; then
+    fail "the Apps & features entry is still there"
+  fi
+}
+
+# For the user who runs it.
+install
+install_dir_w="C:\\users\\$user\\AppData\\Local\\Programs\\$product"
 install_dir=$user_dir/AppData/Local/Programs/$product
 [ -f "$install_dir/velmora.exe" ] || fail "velmora.exe is not in $install_dir"
 [ -f "$install_dir/uninstall.exe" ] || fail "uninstall.exe is not in $install_dir"
@@ -42,40 +101,9 @@ cmp -s <(head -c 2 "$install_dir/velmora.exe") <(printf 'MZ') || fail "velmora.e
 if "${strip%strip}objdump" -h "$install_dir/velmora.exe" | grep -q '\.debug'; then
   fail "the installed velmora.exe still has its debugging information"
 fi
-
-key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VelmoraHTML'
-entry=$(wine reg query "$key" 2>/dev/null | tr -d '\r') || fail "no Apps & features entry"
-echo "$entry"
-install_dir_w="C:\\users\\$user\\AppData\\Local\\Programs\\$product"
-value() {  # a value of the entry, as reg prints it
-  sed -n "s/^ *$1 *REG_[A-Z]* *//p" <<<"$entry"
-}
-[ "$(value DisplayName)" = "$product" ] || fail "DisplayName is '$(value DisplayName)'"
-[ "$(value DisplayVersion)" = "$version" ] || fail "DisplayVersion is '$(value DisplayVersion)'"
-[ "$(value Publisher)" = "$company" ] || fail "Publisher is '$(value Publisher)'"
-[ "$(value DisplayIcon)" = "$install_dir_w\\velmora.exe,0" ] ||
-  fail "DisplayIcon is '$(value DisplayIcon)'"
-[ "$(value UninstallString)" = "\"$install_dir_w\\uninstall.exe\"" ] ||
-  fail "UninstallString is '$(value UninstallString)'"
-[ "$(value QuietUninstallString)" = "\"$install_dir_w\\uninstall.exe\" /S" ] ||
-  fail "QuietUninstallString is '$(value QuietUninstallString)'"
-size_kb=$(( $(value EstimatedSize) ))
-program_kb=$(( $(stat -c %s "$install_dir/velmora.exe") / 1024 ))
-[ "$size_kb" -ge "$program_kb" ] && [ "$size_kb" -lt $((program_kb + 1024)) ] ||
-  fail "EstimatedSize is $size_kb KB for a program of $program_kb KB"
-
+check_entry HKCU "$install_dir_w" "$install_dir"
 shortcut=$user_dir/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/$product.lnk
-[ -f "$shortcut" ] || fail "no Start menu shortcut; .lnk files: $(find "$WINEPREFIX/drive_c" -name '*.lnk')"
-read_link() {  # the shortcut's target and working directory, one a line
-  python3 "$root/tests/e2e/shell_link.py" "$shortcut"
-}
-{ read -r target; read -r working_dir; } < <(read_link)
-echo "shortcut: $target, started in $working_dir"
-[ "${target,,}" = "${install_dir_w,,}\\velmora.exe" ] || fail "the shortcut starts '$target'"
-[ "${working_dir,,}" = "c:\\users\\${user,,}\\documents\\${product,,}" ] ||
-  fail "the shortcut starts the program in '$working_dir', not in the documents"
-work_dir=$(winepath -u "$working_dir" 2>/dev/null)
-[ -d "$work_dir" ] || fail "the shortcut's working directory $work_dir was not made"
+check_shortcut "$shortcut" "$install_dir_w" "C:\\users\\$user\\Documents\\$product"
 
 echo "starting the editor through the shortcut..."
 wine start "$(winepath -w "$shortcut")" >/dev/null 2>&1 &
@@ -93,14 +121,20 @@ activate_and_keys "$main" key alt+F4
 within 30 gone "Velmora HTML - V1.1" || fail "the editor did not close"
 timeout 60 wineserver -w
 
-echo "uninstalling silently..."
-timeout 120 wine "$install_dir/uninstall.exe" /S || fail "the uninstaller ended with $?"
-# The uninstaller runs from a copy in the temporary folder and returns at once.
-within 60 test ! -e "$install_dir/uninstall.exe" || fail "uninstall.exe is still there"
-timeout 60 wineserver -w
-[ ! -e "$install_dir" ] || fail "the program's folder is still there: $(ls -A "$install_dir")"
-[ ! -e "$shortcut" ] || fail "the shortcut is still there"
-if wine reg query "$key" >/dev/null 2>&1; then fail "the Apps & features entry is still there"; fi
+uninstall "$install_dir" "$shortcut" HKCU
 [ -f "$work_dir/Tagloom.dat" ] || fail "the uninstaller took the keyword file"
 [ "$(md5sum <"$work_dir/Tagloom.dat")" = "$changed" ] || fail "the keyword file was changed"
+
+# For all users (Wine's user is an administrator): Program Files, HKLM, the common Start
+# menu, and a folder of the public documents to start in.
+install /ALLUSERS
+install_dir_w=$(wine reg query "HKLM\\$uninstall_key" /v InstallLocation 2>/dev/null |
+  tr -d '\r' | sed -n 's/^ *InstallLocation *REG_SZ *//p')
+[[ "${install_dir_w,,}" == "c:\\program files"*"\\${product,,}" ]] ||
+  fail "installed for all users into '$install_dir_w'"
+install_dir=$(winepath -u "$install_dir_w" 2>/dev/null)
+check_entry HKLM "$install_dir_w" "$install_dir"
+shortcut=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/$product.lnk
+check_shortcut "$shortcut" "$install_dir_w" "C:\\users\\Public\\Documents\\$product"
+uninstall "$install_dir" "$shortcut" HKLM
 echo "PASS"
