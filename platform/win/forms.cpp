@@ -55,6 +55,7 @@ DWORD TForm::WindowExStyle() const {
 
 void TForm::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
+    Params.ProgramIcon = true;
     Params.Style = WindowStyle();
     Params.ExStyle = WindowExStyle();
     Params.WndParent = nullptr;
@@ -95,20 +96,6 @@ void TForm::ApplyStyle() {
     // and under Wine the copy then leaves a strip of wrong pixels beside the region.
     SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TForm::HandleCreated() {
-    TWinControl::HandleCreated();
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    const auto icon = [instance](int Metric) {
-        const int size = GetSystemMetrics(Metric);
-        return reinterpret_cast<LPARAM>(
-            LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_SHARED));
-    };
-    if (const LPARAM large = icon(SM_CXICON)) SendMessageW(Handle(), WM_SETICON, ICON_BIG, large);
-    if (const LPARAM little = icon(SM_CXSMICON)) {
-        SendMessageW(Handle(), WM_SETICON, ICON_SMALL, little);
-    }
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle Value) {

@@ -59,10 +59,9 @@ class TForm : public TWinControl {
     std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
 
   protected:
-    void CreateParams(TCreateParams& Params) override;
     // The window shows the program's icon (the executable's first icon, 1) in its caption
     // and the taskbar.
-    void HandleCreated() override;
+    void CreateParams(TCreateParams& Params) override;
     LRESULT WndProc(UINT Msg, WPARAM W, LPARAM L) override;
     void ControlFocused(TWinControl& Control) override;
 

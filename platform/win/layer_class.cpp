@@ -21,10 +21,14 @@ const TLayerClass* LayerClassOf(HWND Window) {
     return nullptr;
 }
 
-const TLayerClass* LayerClass(const wchar_t* SystemName, WNDPROC Proc) {
+const TLayerClass* LayerClass(const wchar_t* SystemName, WNDPROC Proc, bool ProgramIcon) {
     const std::wstring system = SystemName ? SystemName : L"";
+    ProgramIcon = ProgramIcon && !SystemName;
     for (const TLayerClass& layerClass : LayerClasses()) {
-        if (lstrcmpiW(layerClass.SystemName.c_str(), system.c_str()) == 0) return &layerClass;
+        if (lstrcmpiW(layerClass.SystemName.c_str(), system.c_str()) == 0 &&
+            layerClass.ProgramIcon == ProgramIcon) {
+            return &layerClass;
+        }
     }
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -36,14 +40,26 @@ const TLayerClass* LayerClass(const wchar_t* SystemName, WNDPROC Proc) {
         wc.lpfnWndProc = DefWindowProcW;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     }
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (ProgramIcon) {
+        const auto icon = [instance](int Metric) {
+            const int size = GetSystemMetrics(Metric);
+            return static_cast<HICON>(
+                LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_SHARED));
+        };
+        wc.hIcon = icon(SM_CXICON);
+        wc.hIconSm = icon(SM_CXSMICON);
+    }
     TLayerClass entry;
     entry.SystemName = system;
-    entry.Name = L"Velmora" + (SystemName ? system : std::wstring(L"Control"));
+    entry.ProgramIcon = ProgramIcon;
+    const wchar_t* own = ProgramIcon ? L"Form" : L"Control";
+    entry.Name = L"Velmora" + (SystemName ? system : std::wstring(own));
     entry.DefWndProc = wc.lpfnWndProc;
     entry.ControlSlot = wc.cbWndExtra;
     wc.cbWndExtra += sizeof(LONG_PTR);
     wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hInstance = instance;
     wc.lpszClassName = entry.Name.c_str();
     entry.Atom = RegisterClassExW(&wc);
     if (!entry.Atom) return nullptr;

@@ -9,7 +9,8 @@
 #include <string>
 
 struct TLayerClass {
-    std::wstring SystemName;  // empty for the layer's own class
+    std::wstring SystemName;  // empty for the layer's own classes
+    bool ProgramIcon = false;
     std::wstring Name;
     ATOM Atom = 0;
     WNDPROC DefWndProc = nullptr;
@@ -21,5 +22,8 @@ const TLayerClass* LayerClassOf(HWND Window);
 
 // The class standing on a system class (nullptr: the layer's own class), registered on
 // first use with Proc as its procedure; nullptr when the system class does not exist or
-// the registration fails.
-const TLayerClass* LayerClass(const wchar_t* SystemName, WNDPROC Proc);
+// the registration fails. With ProgramIcon, the layer's own class for top-level windows:
+// its windows have the program's icon (the executable's first, 1, at the system's two
+// sizes) from their creation on. Given to a window after its creation instead, the icon
+// costs some 7 ms a window under Wine, which makes the window's taskbar picture again.
+const TLayerClass* LayerClass(const wchar_t* SystemName, WNDPROC Proc, bool ProgramIcon = false);

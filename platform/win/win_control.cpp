@@ -97,7 +97,7 @@ void TWinControl::CreateWnd() {
     if (child && !params.WndParent) {
         throw EInvalidOperation(L"Control '" + Name + L"' has no parent window");
     }
-    const TLayerClass* layerClass = LayerClass(params.WindowClass, StdWndProc);
+    const TLayerClass* layerClass = LayerClass(params.WindowClass, StdWndProc, params.ProgramIcon);
     if (!layerClass) RaiseLastOSError();
     FDefWndProc = layerClass->DefWndProc;
     HMENU id = child ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(FControlID)) : nullptr;

@@ -60,6 +60,8 @@ class TWinControl : public TControl {
     struct TCreateParams {
         // A system class (EDIT), which the layer superclasses; else the layer's own class.
         const wchar_t* WindowClass = nullptr;
+        // The layer's own class whose windows have the program's icon (see LayerClass).
+        bool ProgramIcon = false;
         DWORD Style = 0;
         DWORD ExStyle = 0;
         int X = 0;

@@ -78,7 +78,14 @@ TEST_F(SkinnedWindows, EachWindowIsBorderlessInTheShapeOfItsSkin) {
     EXPECT_EQ(about->dxfShapedForm1->Top(), 8);
     for (TForm* form : {static_cast<TForm*>(main.get()), static_cast<TForm*>(browser.get()),
                         static_cast<TForm*>(about.get())}) {
-        EXPECT_NE(SendMessageW(form->Handle(), WM_GETICON, ICON_SMALL, 0), 0) << "no icon";
+        // The window's own icon, or the one its class gives it, as the taskbar takes it.
+        HWND window = form->Handle();
+        const auto icon = [window](WPARAM Size, int ClassIndex) {
+            const LRESULT own = SendMessageW(window, WM_GETICON, Size, 0);
+            return own ? own : static_cast<LRESULT>(GetClassLongPtrW(window, ClassIndex));
+        };
+        EXPECT_NE(icon(ICON_SMALL, GCLP_HICONSM), 0) << "no small icon";
+        EXPECT_NE(icon(ICON_BIG, GCLP_HICON), 0) << "no icon";
     }
     // Without a border the client area is the whole window, of the layout's size.
     EXPECT_EQ(main->ClientWidth(), 632);

@@ -167,6 +167,26 @@ TEST(LazyForm, IsMadeOnFirstNeedWithItsDerivedCreateParams) {
     EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_THICKFRAME);
 }
 
+// The taskbar and the caption show the program's icon, 1, at the system's two sizes: the
+// window has it from its creation, by its class. The controls on it have none.
+TEST(LazyForm, ItsWindowHasTheProgramsIconFromItsCreation) {
+    TToolForm form(Application);
+    HWND window = form.HandleNeeded();
+    const auto programIcon = [](int Metric) {
+        const int size = GetSystemMetrics(Metric);
+        return LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size,
+                          LR_SHARED);
+    };
+    ASSERT_NE(programIcon(SM_CXICON), nullptr);
+    EXPECT_EQ(reinterpret_cast<HANDLE>(GetClassLongPtrW(window, GCLP_HICON)),
+              programIcon(SM_CXICON));
+    EXPECT_EQ(reinterpret_cast<HANDLE>(GetClassLongPtrW(window, GCLP_HICONSM)),
+              programIcon(SM_CXSMICON));
+    EXPECT_EQ(GetClassLongPtrW(form.Panel->Handle(), GCLP_HICON), 0);
+    EXPECT_EQ(TWinControl::FindControl(window), &form);
+    EXPECT_EQ(TWinControl::FindControl(form.Panel->Handle()), form.Panel.get());
+}
+
 TEST(LazyForm, AControlAskedForItsWindowFirstMakesItsParentsOnce) {
     TToolForm form(Application);
     HWND memo = form.Memo->HandleNeeded();
@@ -285,13 +305,21 @@ TEST(MemoWindow, AStyleSetOnItsWindowMakesItAnewKeepingTheRest) {
     };
     const Step steps[] = {
         {"both scroll bars", [&] { memo.SetScrollBars(ssBoth); }, 2, {true, true, true}},
-        {"the selection kept in view", [&] { memo.SetHideSelection(false); }, 3,
+        {"the selection kept in view",
+         [&] { memo.SetHideSelection(false); },
+         3,
          {true, true, false}},
-        {"the vertical bar alone", [&] { memo.SetScrollBars(ssVertical); }, 4,
+        {"the vertical bar alone",
+         [&] { memo.SetScrollBars(ssVertical); },
+         4,
          {false, true, false}},
-        {"the same scroll bars again", [&] { memo.SetScrollBars(ssVertical); }, 4,
+        {"the same scroll bars again",
+         [&] { memo.SetScrollBars(ssVertical); },
+         4,
          {false, true, false}},
-        {"the same selection again", [&] { memo.SetHideSelection(false); }, 4,
+        {"the same selection again",
+         [&] { memo.SetHideSelection(false); },
+         4,
          {false, true, false}},
         {"the selection hidden", [&] { memo.SetHideSelection(true); }, 5, {false, true, true}},
         {"no scroll bars", [&] { memo.SetScrollBars(ssNone); }, 6, {false, false, true}},
