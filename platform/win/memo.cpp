@@ -331,7 +331,68 @@ bool TMemo::SelectAllKey(UINT Msg, WPARAM W) {
     return false;
 }
 
+// Wine's control leaves the caret's row as it was on the screen after some changes made
+// there while the view is scrolled sideways: a character typed at the end of a line when
+// the text holds a line wider than 16 bits of pixels, a cut or a paste at a line's end.
+// The text is right; only the drawing lags until the next paint. Drawing the caret's row
+// again, before and after the change, costs nothing where the control invalidated it itself.
 LRESULT TMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
+    bool changesAtCaret = false;
+    switch (Msg) {
+        case WM_CHAR:
+        case WM_CUT:
+        case WM_PASTE:
+        case WM_CLEAR:
+        case WM_UNDO:
+        case EM_UNDO:
+        case EM_REPLACESEL:
+            changesAtCaret = true;
+            break;
+        case WM_KEYDOWN:
+            changesAtCaret = W == VK_DELETE;
+            break;
+        default:
+            break;
+    }
+    if (!changesAtCaret || FChangingAtCaret) return HandleMessage(Msg, W, L);
+    const int before = CaretRowTop();
+    FChangingAtCaret = true;
+    struct TDone {
+        bool& Flag;
+        ~TDone() { Flag = false; }
+    } done{FChangingAtCaret};
+    const LRESULT result = HandleMessage(Msg, W, L);
+    InvalidateRow(before);
+    InvalidateRow(CaretRowTop());
+    return result;
+}
+
+int TMemo::CaretRowTop() const {
+    POINT caret{};
+    if (!HandleAllocated() || GetFocus() != Handle() || !GetCaretPos(&caret)) return -1;
+    return caret.y;
+}
+
+void TMemo::InvalidateRow(int Top) {
+    if (Top < 0 || !HandleAllocated()) return;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
+    if (font != FRowHeightFont || FRowHeight <= 0) {
+        HDC dc = GetDC(Handle());
+        HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(Handle(), dc);
+        FRowHeightFont = font;
+        FRowHeight = metrics.tmHeight;
+    }
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    RECT row{client.left, Top, client.right, Top + FRowHeight};
+    InvalidateRect(Handle(), &row, TRUE);
+}
+
+LRESULT TMemo::HandleMessage(UINT Msg, WPARAM W, LPARAM L) {
     if (Msg == WM_TIMER && W == kFillTimer) {
         FillNextPiece();
         return 0;

@@ -102,6 +102,10 @@ class TMemo : public TWinControl {
     void StopFilling();
     // Ctrl+A: true for a message that is then done with.
     bool SelectAllKey(UINT Msg, WPARAM W);
+    // The memo's handling of a message, then the control's.
+    LRESULT HandleMessage(UINT Msg, WPARAM W, LPARAM L);
+    int CaretRowTop() const;  // -1: the caret is not the memo's
+    void InvalidateRow(int Top);
 
     std::unique_ptr<TMemoStrings> FLines;
     bool FWantTabs = false;
@@ -110,4 +114,7 @@ class TMemo : public TWinControl {
     TScrollStyle FScrollBars = ssNone;
     std::unique_ptr<TStagedText> FFill;
     bool FAppending = false;  // a piece of the fill is going in
+    bool FChangingAtCaret = false;  // a message that changes the text at the caret is handled
+    HFONT FRowHeightFont = nullptr;
+    int FRowHeight = 0;
 };

@@ -206,6 +206,9 @@ void Press(WORD Key, bool Shift = false) {
     key(Key, true);
     if (Shift) key(VK_SHIFT, true);
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    // Every key handled before the next step, none left for a later test.
+    for (int i = 0; i < 100 && GetQueueStatus(QS_INPUT); ++i)
+        PumpMessages();
     PumpMessages();
 }
 

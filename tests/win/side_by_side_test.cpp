@@ -4,11 +4,14 @@
 // or does not draw, or into the margin shows as a difference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -821,6 +824,102 @@ TEST_F(SideBySide, WhatIsTypedAtTheEndOfUnshapedLinesOfRealPagesShows) {
         ExpectShownLeftOfTheCaret(*colouring, L"QQ");
         SetFocus(form->Handle());
     }
+}
+
+// Keys pressed and let go in order (the first, a modifier, held over the others), through
+// the input queue and the message loop as the keyboard's.
+void Input(const std::vector<WORD>& Keys) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD Key, bool Up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = Key;
+        input.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    const WORD first = Keys.front();
+    const bool held = first == VK_SHIFT || first == VK_CONTROL;
+    if (held) add(first, false);
+    for (WORD key : Keys) {
+        if (held && key == first) continue;
+        add(key, false);
+        add(key, true);
+    }
+    if (held) add(first, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    // Every key handled before the next step, none left for a later test.
+    for (int i = 0; i < 100 && GetQueueStatus(QS_INPUT); ++i)
+        PumpMessages();
+    PumpMessages();
+}
+
+// Typed, cut or pasted at the end of a line after End scrolled the view sideways, the change
+// shows at once: what the screen holds after the paints waiting is what a whole repaint
+// draws. (Wine's own control leaves the old pixels there until the next paint: typing when
+// the text holds a line wider than 16 bits of pixels, a cut or a paste at any line's end.)
+TEST_F(SideBySide, ChangesAtTheEndOfALineScrolledSidewaysShowAtOnce) {
+    // The pixels that differ between the screen and a whole repaint, and where they lie.
+    const auto staleOnScreen = [](HWND Window) {
+        const auto screen = [Window] {
+            UpdateWindow(Window);
+            HideCaret(Window);
+            const TWindowPixels pixels(Window);
+            ShowCaret(Window);
+            return pixels;
+        };
+        const TWindowPixels shown = screen();
+        InvalidateRect(Window, nullptr, TRUE);
+        const TWindowPixels repainted = screen();
+        int count = 0;
+        RECT box{INT_MAX, INT_MAX, -1, -1};
+        for (std::size_t i = 0; i < shown.Size(); ++i) {
+            if (shown.At(i) == repainted.At(i)) continue;
+            ++count;
+            const int x = static_cast<int>(i) % shown.Width(), y = static_cast<int>(i) / shown.Width();
+            box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                   std::max<LONG>(box.right, x), std::max<LONG>(box.bottom, y)};
+        }
+        std::ostringstream out;
+        if (count) out << count << " in (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom << ")";
+        return out.str();
+    };
+    const std::wstring line = Repeated(L"word ", 285) + L"zz";
+    std::wstring wideBelow;
+    for (int i = 0; i < 40; ++i)
+        wideBelow += L"next\r\n";
+    wideBelow += Repeated(L"abc def ", 43000) + L"\r\n";
+    for (const std::wstring& rest : {std::wstring(L"next\r\n"), wideBelow}) {
+        SCOPED_TRACE(rest.size() > 100 ? "a line wider than 16 bits of pixels below" : "short lines");
+        for (TMemo* memo : {plain.get(), static_cast<TMemo*>(colouring.get())}) {
+            SCOPED_TRACE(memo == plain.get() ? "plain" : "colouring");
+            memo->SetText(line + L"\r\n" + rest);
+            memo->SetFocus();
+            SetForegroundWindow(form->Handle());
+            Input({VK_END});
+            Input({VK_SHIFT, 'Q', 'Q'});
+            ASSERT_EQ(memo->Text().substr(line.size(), 4), L"QQ\r\n");
+            EXPECT_EQ(staleOnScreen(memo->Handle()), "") << "after typing";
+            // Each step, and the end of the line after it (from the line's last two letters).
+            const struct {
+                const char* Name;
+                std::vector<WORD> Keys;
+                const wchar_t* End;
+            } steps[] = {
+                {"Backspace", {VK_BACK}, L"zzQ\r"},
+                {"Delete", {VK_LEFT, VK_DELETE}, L"zz\r\n"},
+                {"a selection", {VK_SHIFT, VK_LEFT, VK_LEFT}, L"zz\r\n"},
+                {"Ctrl+X", {VK_CONTROL, 'X'}, L"\r\nne"},
+                {"Ctrl+V", {VK_CONTROL, 'V'}, L"zz\r\n"},
+                {"Ctrl+Z", {VK_CONTROL, 'Z'}, L"zzQQ"},
+            };
+            for (const auto& step : steps) {
+                Input(step.Keys);
+                EXPECT_EQ(memo->Text().substr(line.size() - 2, 4), step.End) << step.Name;
+                EXPECT_EQ(staleOnScreen(memo->Handle()), "") << "after " << step.Name;
+            }
+        }
+    }
+    SetFocus(form->Handle());
 }
 
 }  // namespace
