@@ -1,5 +1,6 @@
 #include "app/about_window.h"
 
+#include "app/main_window.h"
 #include "resources/resource.h"
 
 TForm3* Form3 = nullptr;
@@ -30,6 +31,10 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
 
 TForm3::~TForm3() = default;
 
+// The about window is shown from the main window, which gets the keys back: left to itself,
+// the system activates the window on top of its stacking order, often the browser window
+// once a window manager has raised the main window above it.
 void TForm3::dxfShapedForm1DblClick(TObject*) {
     Close();
+    if (Form1 && IsWindowVisible(Form1->Handle())) SetForegroundWindow(Form1->Handle());
 }

@@ -303,6 +303,23 @@ TEST_F(FocusComesBack, AfterTheAboutWindowAndOpeningFromTheBrowser) {
     ExpectTypingAndF2Work("a file opened from the browser window");
 }
 
+// The about window is shown from the main window and hands the keys back to it, also when
+// the browser window lies above the main window in the stacking order (as after a window
+// manager raised the main window without the system knowing).
+TEST_F(FocusComesBack, AfterTheAboutWindowWithTheBrowserWindowStackedAboveTheMain) {
+    SetWindowPos(browser->Handle(), HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PumpMessages();
+    ASSERT_EQ(GetFocus(), Memo());
+    form->SpeedButton8Click(form->SpeedButton8.get());
+    PumpMessages();
+    ASSERT_TRUE(IsWindowVisible(about->Handle()));
+    SendMessageW(about->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 100));
+    PumpMessages();
+    ASSERT_FALSE(IsWindowVisible(about->Handle()));
+    ExpectTypingAndF2Work("the about window closed, the browser window stacked above");
+}
+
 TEST_F(FocusComesBack, AfterAnotherProgramHadIt) {
     TOtherProgramWindow other;
     SetForegroundWindow(other.Window());
