@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "app/about_window.h"
 #include "app/browser_window.h"
@@ -11,6 +12,7 @@
 #include "platform/sysutils.h"
 #include "platform/win/text_file.h"
 #include "platform/win/current_directory.h"
+#include "platform/win/os_error.h"
 #include "documents/win/document_file.h"
 #include "platform/win/user_dialogs.h"
 #include "platform/win/wait_cursor.h"
@@ -222,8 +224,15 @@ void TForm1::ColorMemo1FillProgress(TObject*, int Percent) {
     Label1->SetVisible(true);
 }
 
+// A fill the control took no more of leaves only the file's first part in the memo: saved
+// under the file's name, it would cut the file short, so the part becomes untitled.
 void TForm1::ColorMemo1FillEnded(TObject*) {
     Label1->SetVisible(false);
+    if (!ColorMemo1->FillRefused() || CurrentFileName.empty()) return;
+    const std::wstring fileName = std::exchange(CurrentFileName, std::wstring());
+    throw InOutErrorOf(ERROR_NOT_ENOUGH_MEMORY, fileName,
+                       L"The edit control took no more of it than the part shown, which is now "
+                       L"untitled, so that no save cuts the file short.");
 }
 
 // The modifier keys are not looked at, and the key goes on to the memo as it came.

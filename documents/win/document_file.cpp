@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <new>
 #include <optional>
+#include <string>
 
 #include "platform/sysutils.h"
 #include "platform/win/os_error.h"
@@ -41,6 +43,23 @@ class TSystemCodePage : public TCodePage {
     }
 };
 
+// The file's bytes from its start, decoded.
+TDocumentText ReadText(HANDLE File, std::size_t Size, const std::wstring& Path) {
+    std::string bytes(Size, '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        DWORD read = 0;
+        if (!ReadFile(File, bytes.data() + filled, static_cast<DWORD>(bytes.size() - filled), &read,
+                      nullptr)) {
+            RaiseLastInOutError(Path);
+        }
+        if (read == 0) break;
+        filled += read;
+    }
+    bytes.resize(filled);
+    return DecodeDocument(bytes, SystemCodePage());
+}
+
 }  // namespace
 
 const TCodePage& SystemCodePage() {
@@ -63,19 +82,12 @@ TDocumentText ReadDocument(const std::wstring& Path) {
         throw InOutErrorOf(ERROR_ACCESS_DENIED, Path);
     const LONGLONG size = static_cast<LONGLONG>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
     if (size > kLargestDocument) throw InOutErrorOf(ERROR_NOT_ENOUGH_MEMORY, Path);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        DWORD read = 0;
-        if (!ReadFile(file.Get(), bytes.data() + filled, static_cast<DWORD>(bytes.size() - filled),
-                      &read, nullptr)) {
-            RaiseLastInOutError(Path);
-        }
-        if (read == 0) break;
-        filled += read;
+    try {
+        return ReadText(file.Get(), static_cast<std::size_t>(size), Path);
+    } catch (const std::bad_alloc&) {
+        throw InOutErrorOf(ERROR_NOT_ENOUGH_MEMORY, Path,
+                           L"Its text does not fit in the memory the editor has.");
     }
-    bytes.resize(filled);
-    return DecodeDocument(bytes, SystemCodePage());
 }
 
 TDocumentEncoding WriteDocument(const std::wstring& Path, std::wstring_view Text,

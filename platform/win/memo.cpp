@@ -236,6 +236,7 @@ void TMemo::SetTextInStages(std::wstring Value) {
         return;
     }
     StopFilling();
+    FFillRefused = false;
     if (!HasCrLfBreaksOnly(Value)) Value = WithCrLfBreaks(Value);
     HWND edit = HandleNeeded();
     FFill = std::make_unique<TStagedText>(std::move(Value));
@@ -251,6 +252,11 @@ void TMemo::FillNextPiece() {
     {
         const TAppending appending(FAppending);
         FFill->AppendPiece(Handle());
+    }
+    if (FFill->Refused()) {
+        FFillRefused = true;
+        StopFilling();
+        return;
     }
     if (!FFill->Done()) {
         if (OnFillProgress) OnFillProgress(this, FFill->Percent());

@@ -78,8 +78,12 @@ class TMemo : public TWinControl {
     void FinishFilling();
     // After each piece of a fill, with the share of the text in, 0 to 100.
     std::function<void(TObject* Sender, int Percent)> OnFillProgress;
-    // The fill is over: the whole text is in, or a new text took its place.
+    // The fill is over: the whole text is in, or a new text took its place, or the control
+    // took no more of it (FillRefused).
     TNotifyEvent OnFillEnded;
+    // Whether the last fill ended because the control took no more of the text: the memo
+    // then holds only its first part.
+    bool FillRefused() const { return FFillRefused; }
 
     // The edit control is at work on a message of its own (this is inside a notification
     // it sent): its buffer must not be asked for now.
@@ -114,6 +118,7 @@ class TMemo : public TWinControl {
     TScrollStyle FScrollBars = ssNone;
     std::unique_ptr<TStagedText> FFill;
     bool FAppending = false;  // a piece of the fill is going in
+    bool FFillRefused = false;
     bool FChangingAtCaret = false;  // a message that changes the text at the caret is handled
     HFONT FRowHeightFont = nullptr;
     int FRowHeight = 0;

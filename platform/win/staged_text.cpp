@@ -39,16 +39,18 @@ void TStagedText::Send(HWND Edit, UINT Msg, WPARAM W, std::size_t From, std::siz
     text[End] = L'\0';
     SendMessageW(Edit, Msg, W, reinterpret_cast<LPARAM>(text + From));
     text[End] = after;
+    // The control says nothing when it takes less, nor does EM_REPLACESEL's result.
+    if (static_cast<std::size_t>(GetWindowTextLengthW(Edit)) != End) FRefused = true;
 }
 
 void TStagedText::SetFirstPart(HWND Edit) {
     const std::size_t end = PartEnd(0, kFirstPart);
     Send(Edit, WM_SETTEXT, 0, 0, end);
-    FAt = end;
+    if (!FRefused) FAt = end;
 }
 
 void TStagedText::AppendPiece(HWND Edit) {
-    if (Done()) return;
+    if (Done() || FRefused) return;
     const auto started = std::chrono::steady_clock::now();
     DWORD selStart = 0, selEnd = 0;
     SendMessageW(Edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
@@ -65,7 +67,7 @@ void TStagedText::AppendPiece(HWND Edit) {
     const std::size_t end = PartEnd(FAt, FPieceLength);
     SendMessageW(Edit, EM_SETSEL, FAt, FAt);
     Send(Edit, EM_REPLACESEL, FALSE, FAt, end);
-    FAt = end;
+    if (!FRefused) FAt = end;
     SendMessageW(Edit, EM_SETSEL, selStart, selEnd);
     const LRESULT nowFirst = SendMessageW(Edit, EM_GETFIRSTVISIBLELINE, 0, 0);
     if (nowFirst != firstLine) SendMessageW(Edit, EM_LINESCROLL, 0, firstLine - nowFirst);

@@ -32,6 +32,10 @@ class TStagedText {
     // Appends all that is left at once.
     void AppendRest(HWND Edit);
     bool Done() const { return FAt == FText.size(); }
+    // Whether the control took less than it was given: it holds no more than about 2^28
+    // characters (Wine's stopped at 268,003,350 here), or had no memory for more. The fill
+    // cannot go on, and nothing more is sent.
+    bool Refused() const { return FRefused; }
     // How much of the text the control holds, 0 to 100.
     int Percent() const;
 
@@ -45,6 +49,7 @@ class TStagedText {
 
     std::wstring FText;
     std::size_t FAt = 0;  // characters the control holds
+    bool FRefused = false;
     // The first piece is small, as shaping costs from 40 µs to 1.6 ms a line by script and
     // font; the pieces after it are sized from the time the last one took.
     std::size_t FPieceLength = 64 * 1024;

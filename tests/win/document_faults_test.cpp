@@ -243,6 +243,9 @@ TEST_F(DocumentFaults, AFileThatCannotBeReadLeavesTheDocumentShown) {
     }
     WriteBytes(In(L"held.html"), "held\r\n");
     WriteBytes(In(L"binary.html"), std::string("text\r\n\0", 7));
+    // 250 MB of lone line feeds: their text as CR LF, 1 GB, does not fit in the 2 GB of a
+    // 32-bit process beside the file's bytes and their first decoding.
+    WriteBytes(In(L"lines.html"), std::string(250'000'000, '\n'));
     std::optional<TFileHeldByAnotherProcess> holder;
     const struct {
         const wchar_t* Name;
@@ -253,6 +256,9 @@ TEST_F(DocumentFaults, AFileThatCannotBeReadLeavesTheDocumentShown) {
          SysErrorMessage(ERROR_SHARING_VIOLATION) + L" Another program is using the file."},
         {L"nul.html", [] {}, L"NUL is a device, not a file."},
         {L"binary.html", [] {}, L"The file holds a NUL character in line 2"},
+        {L"lines.html", [] {},
+         SysErrorMessage(ERROR_NOT_ENOUGH_MEMORY) +
+             L"\r\nIts text does not fit in the memory the editor has."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(row.Name)));
@@ -341,6 +347,48 @@ TEST_F(DocumentFaults, OpeningAFileWhoseSaveWasCutShortSaysWhereItsOldContentMay
         DoubleClickListed(*browser->RzFileListBox1, L"page.html");
         EXPECT_TRUE(dialogs.Informations.empty());
     }
+}
+
+// The edit control holds no more than about 2^28 characters, or as many as its memory
+// takes: a fill it takes no more of leaves only the file's first part in the memo, which
+// becomes untitled with an error box that says so, so that no save cuts the file short;
+// also when a save (here Test's, which then ends) puts the rest in. A limit set on the control
+// stands for its end here: it refuses what goes past it the same way.
+TEST_F(DocumentFaults, AFillTheControlTakesNoMoreOfLeavesAnUntitledPart) {
+    std::string bytes;
+    for (int n = 0; bytes.size() < 600'000; ++n)
+        bytes += "<P>line " + std::to_string(n) + " of a page too large for the control</P>\r\n";
+    WriteBytes(In(L"large.html"), bytes);
+    SendMessageW(Memo().Handle(), EM_SETLIMITTEXT, 200'000, 0);
+    for (const bool savedWhileFilling : {false, true}) {
+        SCOPED_TRACE(savedWhileFilling ? "saved while it fills" : "left to fill");
+        Memo().SetText(L"mine\r\n");
+        Memo().SetModified(false);
+        CurrentFileName.clear();
+        DoubleClickListed(*browser->RzFileListBox1, L"large.html");
+        ASSERT_TRUE(Memo().Filling());
+        EXPECT_EQ(CurrentFileName, In(L"large.html"));
+        if (savedWhileFilling) Key(VK_F9);
+        const ULONGLONG until = GetTickCount64() + 60'000;
+        while (Memo().Filling() && GetTickCount64() < until)
+            Application->ProcessMessages();
+        ASSERT_FALSE(Memo().Filling());
+        ExpectOneErrorBox(In(L"large.html"),
+                          L"The edit control took no more of it than the part shown, which is now "
+                          L"untitled, so that no save cuts the file short.");
+        EXPECT_EQ(CurrentFileName, L"");
+        EXPECT_GT(Memo().GetTextLen(), 0);
+        EXPECT_LT(Memo().GetTextLen(), static_cast<int>(bytes.size()));
+        // Test again: the part goes to Save As (cancelled here), not over the file.
+        const std::size_t asked = dialogs.SaveCalls.size();
+        dialogs.SaveAnswers.push_back(std::nullopt);
+        Key(VK_F9);
+        EXPECT_EQ(dialogs.SaveCalls.size(), asked + 1);
+        EXPECT_TRUE(ReadBytes(In(L"large.html")) == bytes);
+        EXPECT_TRUE(dialogs.ShellCalls.empty());
+        EXPECT_TRUE(dialogs.ErrorBoxes.empty());
+    }
+    SendMessageW(Memo().Handle(), EM_SETLIMITTEXT, 0, 0);
 }
 
 // 20 MB of text opens by stages, through the staged fill, and is all there at its end, not
