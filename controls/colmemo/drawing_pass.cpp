@@ -249,19 +249,20 @@ std::wstring_view TColorMemoCore::RunText(int Beg, int End) const {
 // the break after it, or consists of the break's LF, is drawn without them. Where the text
 // buffer does not tell (it holds no more than the runs, and the span's #0 stands in for
 // the character there), a CR or an LF is a break's when the character after the break is
-// not on the run's line.
-std::wstring_view TColorMemoCore::RunTextBeforeItsLineBreak(const TKeyDescr& Run, TPoint At) const {
-    std::wstring_view text = RunText(Run.KeyBeg, Run.KeyEnd);
-    if (text.ends_with(L"\r\n")) {
-        text.remove_suffix(2);
-    } else if (text.ends_with(L'\r')) {
+// not on the run's line. Text is the run's, ending in a CR or an LF.
+std::wstring_view TColorMemoCore::WithoutLineBreak(const TKeyDescr& Run, TPoint At,
+                                                   std::wstring_view Text) const {
+    const std::size_t n = Text.size();
+    if (n >= 2 && Text[n - 2] == L'\r' && Text[n - 1] == L'\n') {
+        Text.remove_suffix(2);
+    } else if (Text[n - 1] == L'\r') {
         const std::wstring_view next = RunText(Run.KeyEnd + 1, Run.KeyEnd + 1);
         if (next == L"\n" || (next.empty() && EditPosFromChar(Run.KeyEnd + 2).Y != At.Y))
-            text.remove_suffix(1);
-    } else if (text == L"\n" && EditPosFromChar(Run.KeyBeg + 1).Y != At.Y) {
-        text = {};
+            Text.remove_suffix(1);
+    } else if (n == 1 && EditPosFromChar(Run.KeyBeg + 1).Y != At.Y) {
+        Text = {};
     }
-    return text;
+    return Text;
 }
 
 // A run across line breaks is drawn line by line as plain text: the rest of its first
@@ -307,7 +308,9 @@ void TColorMemoCore::DrawRuns(const TSpan& Span) {
                 const TPoint end = EditPosFromChar(run.KeyEnd);
                 endY = end.X == -1 && end.Y == -1 ? INT_MAX : end.Y;
             }
-            const std::wstring_view text = RunTextBeforeItsLineBreak(run, at);
+            std::wstring_view text = RunText(run.KeyBeg, run.KeyEnd);
+            if (!text.empty() && (text.back() == L'\r' || text.back() == L'\n'))
+                text = WithoutLineBreak(run, at, text);
             if (endY > at.Y) {
                 DrawLinePieces(run, at, endY);
             } else if (!EditDrawsInPlace(run.KeyBeg, run.KeyEnd)) {

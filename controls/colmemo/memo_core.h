@@ -141,7 +141,8 @@ class TColorMemoCore : protected TEditServices {
     void DrawPiece(TPoint At, int Beg, int End);
     // The characters Beg to End from the text buffer, ending at a #0 (the span's end).
     std::wstring_view RunText(int Beg, int End) const;
-    std::wstring_view RunTextBeforeItsLineBreak(const TKeyDescr& Run, TPoint At) const;
+    std::wstring_view WithoutLineBreak(const TKeyDescr& Run, TPoint At,
+                                       std::wstring_view Text) const;
 
     int FTextBufBeg = 0;    // the text index of FTextBuf[0]
     int FTextBufUsed = 0;   // characters of FTextBuf holding text, the span's #0 among them
