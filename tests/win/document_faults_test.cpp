@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "documents/win/safe_save.h"
 #include "platform/win/os_error.h"
+#include "tests/win/document_folder.h"
 #include "tests/win/editor_windows.h"
 #include "tests/win/failing_files.h"
 #include "tests/win/file_holder.h"
@@ -33,10 +34,7 @@ void WriteBytes(const std::wstring& Name, const std::string& Bytes) {
 
 // The file's number in its volume and its links, or zeros when it is not there.
 std::string IdentityOf(const std::wstring& Name) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    const TKernelHandle file(CreateFileW(Name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                         nullptr, OPEN_EXISTING, 0, nullptr));
-    if (file.Valid()) GetFileInformationByHandle(file.Get(), &info);
+    const BY_HANDLE_FILE_INFORMATION info = InformationOf(Name);
     return std::to_string(info.nFileIndexHigh) + ":" + std::to_string(info.nFileIndexLow) + " " +
            std::to_string(info.nNumberOfLinks) + " links";
 }

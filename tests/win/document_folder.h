@@ -75,6 +75,16 @@ class TDocumentFolder : public testing::Test {
     std::wstring FFolder;
 };
 
+// What the system knows of a file by its handle (its number in the volume, its links), or
+// zeros when it cannot be opened.
+inline BY_HANDLE_FILE_INFORMATION InformationOf(const std::wstring& FullPath) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    TKernelHandle file(CreateFileW(FullPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+    if (file.Valid()) GetFileInformationByHandle(file.Get(), &info);
+    return info;
+}
+
 inline std::wstring MessageOf(const std::function<void()>& Call) {
     try {
         Call();

@@ -32,14 +32,6 @@ TEST_F(SafeSave, AHiddenFileStaysHidden) {
     EXPECT_EQ(Names(), std::set<std::wstring>{L"page.html"});
 }
 
-BY_HANDLE_FILE_INFORMATION InformationOf(const std::wstring& FullPath) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    TKernelHandle file(CreateFileW(FullPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, 0, nullptr));
-    GetFileInformationByHandle(file.Get(), &info);
-    return info;
-}
-
 // The file saved is the same file: its number in the volume and its hard links (which show
 // the new content) stay.
 TEST_F(SafeSave, ASaveKeepsTheFileItself) {

@@ -20,14 +20,6 @@
 
 namespace {
 
-BY_HANDLE_FILE_INFORMATION InformationOf(const std::wstring& FullPath) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    TKernelHandle file(CreateFileW(FullPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, 0, nullptr));
-    GetFileInformationByHandle(file.Get(), &info);
-    return info;
-}
-
 // What makes a file itself: its number in the volume, its links and its attributes.
 struct TIdentity {
     DWORD IndexHigh, IndexLow, Links, Attributes;
