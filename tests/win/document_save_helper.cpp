@@ -1,11 +1,13 @@
-// Saves one document with WriteDocument and ends: for the tests that kill a save half-way or
-// look at the saved file from the Unix side. A failure prints the error's message.
+// Saves one document with WriteDocument, or reads one with ReadDocument, and ends: for the
+// tests that kill a save half-way or look at the file from the Unix side. A failure prints
+// the error's message.
 //
 //   document_save_helper.exe <path> text <text>
 //   document_save_helper.exe <path> large <seed> [<started event> <finished event>]
+//   document_save_helper.exe <path> read
 //
 // "large" saves LargeText(seed); the named events, when given, are set just before the save
-// and just after it.
+// and just after it. "read" prints the number of characters read.
 #include <windows.h>
 
 #include <cstdio>
@@ -27,16 +29,25 @@ void Set(const wchar_t* EventName) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 4) {
-        std::fputs("usage: document_save_helper.exe <path> text <text> | large <seed> [events]\n",
-                   stderr);
+    const bool read = argc == 3 && std::wstring(argv[2]) == L"read";
+    if (argc < 4 && !read) {
+        std::fputs(
+            "usage: document_save_helper.exe <path> text <text> | large <seed> [events] | read\n",
+            stderr);
         return 2;
     }
     const std::wstring path = argv[1];
     const std::wstring kind = argv[2];
     const bool large = kind == L"large";
-    const std::wstring text = large ? LargeText(static_cast<unsigned>(_wtoi(argv[3]))) : argv[3];
+    const std::wstring text = read    ? L""
+                              : large ? LargeText(static_cast<unsigned>(_wtoi(argv[3])))
+                                      : argv[3];
     try {
+        if (read) {
+            std::printf("read %u characters\n",
+                        static_cast<unsigned>(ReadDocument(path).Text.size()));
+            return 0;
+        }
         if (large && argc > 5) Set(argv[4]);
         WriteDocument(path, text, TDocumentEncoding::Utf8);
         if (large && argc > 5) Set(argv[5]);

@@ -3,7 +3,8 @@
 # show. document_save_helper.exe saves a document to a Z: path; this script arranges the
 # file first and checks it afterwards.
 #
-#   save_from_the_unix_side.sh identity|folder_without_new_files|disk_full <helper.exe>
+#   save_from_the_unix_side.sh identity|folder_without_new_files|disk_full|as_another_user \
+#     <helper.exe>
 #
 # identity: a file of mode 640 with a hard link and a symbolic link to it keeps its mode,
 #   inode and links, and the link's target is written; one of mode 444 is not written.
@@ -14,7 +15,11 @@
 # disk_full: on a full file system (a small tmpfs, mapped as a drive of the prefix) the save
 #   fails with "Disk full" and leaves the old file as it was (its content, mode, inode and
 #   links), whether its copy fits beside it or not.
-# The last two need root and exit 77 (skipped) where the system does not allow them.
+# as_another_user: a file of mode 000 cannot be read nor saved over ("File access denied",
+#   the file as it was), and one of mode 444 is read but not saved over. Root may do all of
+#   that, so as root the helper runs as nobody, with a Wine prefix of its own.
+# folder_without_new_files and disk_full need root and exit 77 (skipped) where the system
+# does not allow them; as_another_user, as root, needs setpriv and the user nobody.
 set -euo pipefail
 
 check=$1
@@ -226,6 +231,56 @@ case $check in
     [ "$saved" != 0 ] || fail "the new file of 10 MB on a 1 MB file system got through"
     expect_message "a new file" "Disk full" "$drive\\page.html"
     expect_same "a new file: the names" "" "$(names "$dir/small")"
+    ;;
+
+  as_another_user)
+    if [ "$(id -u)" = 0 ]; then
+      if ! command -v setpriv >/dev/null || ! id nobody >/dev/null 2>&1; then
+        echo "root reads and writes any file, and there is no other user to run as"
+        exit 77
+      fi
+      chmod 755 "$dir"
+      mkdir "$dir/home"
+      cp "$helper" "$dir/home/helper.exe"
+      chown -R nobody "$dir/home"
+      as_user() {
+        setpriv --reuid=nobody --regid=nogroup --clear-groups \
+          env HOME="$dir/home" WINEPREFIX="$dir/home/prefix" WINEDEBUG=-all \
+          WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wine "$dir/home/helper.exe" "$@"
+      }
+    else
+      as_user() { "$here/wine-run.sh" "$helper" "$@"; }
+    fi
+    run_as_user() {
+      set +e
+      said=$(as_user "$@" 2>/dev/null | tr -d '\r')
+      saved=${PIPESTATUS[0]}
+      set -e
+    }
+    printf 'locked\r\n' >"$dir/locked.html"
+    chmod 000 "$dir/locked.html"
+    printf 'read only\r\n' >"$dir/read-only.html"
+    chmod 444 "$dir/read-only.html"
+    locked=$(windows_path "$dir/locked.html")
+    read_only=$(windows_path "$dir/read-only.html")
+
+    run_as_user "$locked" read
+    [ "$saved" != 0 ] || fail "a file of mode 000 was read: $said"
+    expect_message "reading a file of mode 000" "File access denied" "$locked"
+    run_as_user "$locked" text "<p>new</p>"
+    [ "$saved" != 0 ] || fail "a file of mode 000 was saved over"
+    expect_message "saving over a file of mode 000" "File access denied" "$locked"
+    expect_same "the mode of the file of mode 000" 0 "$(stat -c %a "$dir/locked.html")"
+    expect_content "$dir/locked.html" "locked"
+
+    run_as_user "$read_only" read
+    [ "$saved" = 0 ] || fail "a file of mode 444 was not read: $said"
+    expect_same "what was read of the file of mode 444" "read 11 characters" "$said"
+    run_as_user "$read_only" text "<p>new</p>"
+    [ "$saved" != 0 ] || fail "a file of mode 444 was saved over"
+    expect_message "saving over a file of mode 444" "File access denied" "$read_only"
+    expect_content "$dir/read-only.html" "read only"
+    expect_same "the names" "locked.html read-only.html " "$(names "$dir" | sed 's/^home //')"
     ;;
 
   *)
