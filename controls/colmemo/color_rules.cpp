@@ -12,11 +12,11 @@ bool IsBlankChar(wchar_t c) {
     return c <= 32;
 }
 
-bool IsBlank(const std::wstring& s) {
+bool IsBlank(std::wstring_view s) {
     return std::all_of(s.begin(), s.end(), IsBlankChar);
 }
 
-std::wstring Trim(const std::wstring& s) {
+std::wstring_view Trim(std::wstring_view s) {
     std::size_t b = 0;
     std::size_t e = s.size();
     while (b < e && IsBlankChar(s[b]))
@@ -59,8 +59,10 @@ void PutKeyPart(wchar_t (&Field)[7], const std::wstring& Key) {
 
 }  // namespace
 
-TColor ParseKeyColor(const std::wstring& S) {
-    std::wstring t = UpCase(Trim(S)).substr(0, 10);
+// Only the first ten characters count: a colour part of megabytes (the one entry of a
+// keyword file with LF line ends) is read without a copy.
+TColor ParseKeyColor(std::wstring_view S) {
+    std::wstring t = UpCase(std::wstring(Trim(S).substr(0, 10)));
     for (const TNamedColor& named : kColorNames) {
         if (t == named.Name) return named.Color;
     }
@@ -203,7 +205,9 @@ void TColorRule::CompileKeywords(const TStrings& Value) {
         const std::wstring line = Value.Get(i);
         if (IsBlank(line)) continue;
         const std::size_t semi = line.find(L';');
-        const std::wstring colorPart = semi == std::wstring::npos ? L"" : line.substr(semi + 1);
+        const std::wstring_view colorPart = semi == std::wstring::npos
+                                                ? std::wstring_view()
+                                                : std::wstring_view(line).substr(semi + 1);
         const TColor color = IsBlank(colorPart) ? FDefKeyColor : ParseKeyColor(colorPart);
         std::wstring key(KeywordKey(line));
         if (IsBlank(key)) continue;

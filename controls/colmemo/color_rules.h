@@ -67,7 +67,7 @@ class TRuleList : public TStringList {
 
 // The colour part of an entry: one of 16 colour names, or RRGGBB in hexadecimal behind
 // an optional "#" or "$"; anything else is white.
-TColor ParseKeyColor(const std::wstring& S);
+TColor ParseKeyColor(std::wstring_view S);
 
 // The key of a keyword entry: the text before its first ";", or the whole entry.
 std::wstring_view KeywordKey(std::wstring_view Entry);
