@@ -108,8 +108,9 @@ void TApplication::Deliver(MSG& Msg) {
 bool TApplication::MoveFocusOnTab(const MSG& Msg) {
     if (Msg.message != WM_KEYDOWN || Msg.wParam != VK_TAB || !Msg.hwnd) return false;
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-    const LRESULT wants = SendMessageW(Msg.hwnd, WM_GETDLGCODE, Msg.wParam,
-                                       reinterpret_cast<LPARAM>(&Msg));
+    // Asked without the message: given one, Wine's edit control takes itself to be in a
+    // dialog from then on and drops the tabs typed into a multi-line edit.
+    const LRESULT wants = SendMessageW(Msg.hwnd, WM_GETDLGCODE, Msg.wParam, 0);
     if (wants & (DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
     TWinControl* control = nullptr;
     for (HWND window = Msg.hwnd; window && !control; window = GetParent(window))

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/default_keywords.h"
 #include "controls/colmemo/win/color_memo.h"
 #include "controls/colmemo/win/shown_lines.h"
 #include "platform/win/forms.h"
@@ -523,6 +524,33 @@ TEST_F(SideBySide, LinesTakenUnaskedAsUnshapedAreSoForTheControl) {
 }
 
 // Keys and the mouse as they come, the modifiers held in the thread's keyboard state.
+// Keys pressed and let go in order (the first, a modifier, held over the others), through
+// the input queue and the message loop as the keyboard's.
+void Input(const std::vector<WORD>& Keys) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD Key, bool Up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = Key;
+        input.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    const WORD first = Keys.front();
+    const bool held = first == VK_SHIFT || first == VK_CONTROL;
+    if (held) add(first, false);
+    for (WORD key : Keys) {
+        if (held && key == first) continue;
+        add(key, false);
+        add(key, true);
+    }
+    if (held) add(first, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    // Every key handled before the next step, none left for a later test.
+    for (int i = 0; i < 100 && GetQueueStatus(QS_INPUT); ++i)
+        PumpMessages();
+    PumpMessages();
+}
+
 void PressKey(HWND Window, WORD Key, bool Shift = false, bool Ctrl = false) {
     BYTE state[256];
     GetKeyboardState(state);
@@ -798,6 +826,10 @@ TEST_F(SideBySide, TheCaretAndTheViewFollowKeysAndClicksOnAnUnshapedLine) {
 // there, the caret after it.
 TEST_F(SideBySide, WhatIsTypedAtTheEndOfUnshapedLinesOfRealPagesShows) {
     SKIP_WITHOUT_CORPUS();
+    // The editor's keys, so that the long lines hold coloured runs as they do there.
+    for (const wchar_t* entry : DefaultKeywords)
+        rule->Keywords().Add(entry);
+    rule->SetKeyCase(false);
     for (const char* name : {"jlreq_index.html", "coffee-script_1.9.2_esc.js"}) {
         SCOPED_TRACE(name);
         const std::wstring page = CorpusText(name);
@@ -813,45 +845,25 @@ TEST_F(SideBySide, WhatIsTypedAtTheEndOfUnshapedLinesOfRealPagesShows) {
             at = next + 2;
         }
         ASSERT_GT(longestLength, 2000u);
-        colouring->SetText(page);
+        colouring->SetTextInStages(page);
+        while (colouring->Filling())
+            PumpMessages();
         colouring->SetFocus();
-        SendMessageW(colouring->Handle(), EM_SETSEL, longest, longest);
+        // Down from the line above, as a user comes to it.
+        const std::size_t above = page.rfind(L"\r\n", longest - 3) + 2;
+        SendMessageW(colouring->Handle(), EM_SETSEL, above, above);
         SendMessageW(colouring->Handle(), EM_SCROLLCARET, 0, 0);
-        PressKey(colouring->Handle(), VK_END);
-        for (wchar_t c : std::wstring(L"QQ"))
-            SendMessageW(colouring->Handle(), WM_CHAR, c, 1);
+        SetForegroundWindow(form->Handle());
+        colouring->SetFocus();
+        Input({VK_DOWN});
+        Input({VK_END});
+        Input({VK_SHIFT, 'Q', 'Q'});
         EXPECT_EQ(colouring->Text().substr(longest + longestLength, 2), L"QQ");
         ExpectShownLeftOfTheCaret(*colouring, L"QQ");
         SetFocus(form->Handle());
     }
 }
 
-// Keys pressed and let go in order (the first, a modifier, held over the others), through
-// the input queue and the message loop as the keyboard's.
-void Input(const std::vector<WORD>& Keys) {
-    std::vector<INPUT> inputs;
-    const auto add = [&](WORD Key, bool Up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = Key;
-        input.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    const WORD first = Keys.front();
-    const bool held = first == VK_SHIFT || first == VK_CONTROL;
-    if (held) add(first, false);
-    for (WORD key : Keys) {
-        if (held && key == first) continue;
-        add(key, false);
-        add(key, true);
-    }
-    if (held) add(first, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    // Every key handled before the next step, none left for a later test.
-    for (int i = 0; i < 100 && GetQueueStatus(QS_INPUT); ++i)
-        PumpMessages();
-    PumpMessages();
-}
 
 // Typed, cut or pasted at the end of a line after End scrolled the view sideways, the change
 // shows at once: what the screen holds after the paints waiting is what a whole repaint
