@@ -15,6 +15,7 @@
 # repository (../shared/corpus, or $VELMORA_CORPUS) when it is there, and keep what they
 # learn in build/fuzz/corpus/. The first finding stops the run: the script prints the
 # path of the input that makes it and exits 1; it exits 0 when nothing is found.
+# VELMORA_JOBS sets how many compilers the build runs at once (all the processors).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -33,7 +34,7 @@ cc=${cxx/clang++/clang}
 echo "Building the fuzz targets in build/fuzz ($cxx, ASan and UBSan)..."
 CC=$cc CXX=$cxx cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON \
   -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j "${VELMORA_JOBS:-$(nproc)}" >/dev/null
 
 corpus=${VELMORA_CORPUS:-$root/../shared/corpus}
 seeds=("$root/tests/host/fixtures")
