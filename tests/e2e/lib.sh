@@ -145,7 +145,12 @@ start_desktop() {
   work=$(mktemp -d)
   scratch=$(mktemp -d)
   trap end_of_script EXIT
-  use_test_display || fail "no display for the test"
+  # A desktop of its own also under test.sh, whose one display has no window manager.
+  if [ "${VELMORA_TEST_ON_MY_DISPLAY:-}" = 1 ]; then
+    use_test_display || fail "no display for the test"
+  else
+    start_private_display || fail "no display for the test"
+  fi
   stop_prefix_server
   prepare_test_prefix
   if [ -n "$private_display_pid" ]; then
