@@ -172,9 +172,8 @@ TEST_F(SpeedButton, ARestingPointerShowsItsHint) {
     ClientToScreen(form->Handle(), &over);
     SetCursorPos(over.x, over.y);
     Send(WM_MOUSEMOVE, 20, 20);
-    for (int i = 0; i < 60 && !IsWindowVisible(tooltip); ++i)
-        PumpMessages();
-    EXPECT_TRUE(IsWindowVisible(tooltip)) << "no tooltip after a rest";
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tooltip) != FALSE; }))
+        << "no tooltip after a rest";
 
     button->SetShowHint(false);
     EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 0);

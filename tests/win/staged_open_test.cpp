@@ -61,10 +61,7 @@ class StagedOpen : public testing::Test {
     void Open(const std::wstring& Name) { DoubleClickListed(*browser->RzFileListBox1, Name); }
     // Lets the fill go on as the message loop runs it, until it is over.
     void WaitForTheFill() {
-        const ULONGLONG until = GetTickCount64() + 300'000;
-        while (Memo().Filling() && GetTickCount64() < until)
-            Application->ProcessMessages();
-        ASSERT_FALSE(Memo().Filling()) << "the fill did not end";
+        ASSERT_TRUE(PumpUntil([&] { return !Memo().Filling(); }, 300'000)) << "the fill did not end";
     }
     // Save, Save As, Test and Undo: "1" enabled, "0" disabled.
     std::string States() {

@@ -161,11 +161,30 @@ inline HWND FileNameEdit(HWND Dialog) {
     return edit;
 }
 
-// Lets the windows handle what is waiting (paints, notifications).
+// Lets the windows handle what is waiting: dispatches the queue's messages (posted ones,
+// paints, notifications, what they lead to) until it is empty. A queue that never empties
+// (a control that keeps posting to itself) ends the pumping after two seconds.
 inline void PumpMessages() {
-    for (int i = 0; i < 3; ++i) {
+    const ULONGLONG deadline = GetTickCount64() + 2000;
+    do {
         Application->ProcessMessages();
-        Sleep(10);
+    } while (MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
+                 WAIT_OBJECT_0 &&
+             GetTickCount64() < deadline);
+}
+
+// Pumps messages until Done answers true or TimeoutMs have passed, waiting for the next
+// message in between; answers whether Done came true.
+template <typename TCondition>
+bool PumpUntil(TCondition Done, DWORD TimeoutMs = 5000) {
+    const ULONGLONG deadline = GetTickCount64() + TimeoutMs;
+    for (;;) {
+        Application->ProcessMessages();
+        if (Done()) return true;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return false;
+        const auto wait = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 10));
+        MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
 
