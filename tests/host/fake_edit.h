@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cwchar>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -210,8 +211,7 @@ class TFakeEdit : public TColorMemoCore {
     // The real control answers for the characters Beg to End of one line, and looks only
     // at Beg: the pass must not ask about an empty range, nor one across lines.
     bool EditDrawsInPlace(int Beg, int End) const override {
-        if (Beg < 0 || End < Beg || std::size_t(End) > FText.size() ||
-            LineHolding(Beg) != LineHolding(End)) {
+        if (Beg < 0 || End < Beg || std::size_t(End) > FText.size() || CrossesLines(Beg, End)) {
             Misuse("EditDrawsInPlace", Beg, End);
             return false;
         }
@@ -278,6 +278,19 @@ class TFakeEdit : public TColorMemoCore {
         const int line = LineHolding(Index);
         Read(line);
         return line;
+    }
+    // Whether a line starts inside Beg..End (after its first index): whether an LF there
+    // follows its CR. Found without a look-up of lines, which the benchmarks of the pass
+    // would otherwise count with it.
+    bool CrossesLines(int Beg, int End) const {
+        const wchar_t* text = FText.data();
+        for (int at = Beg; at < End;) {
+            const wchar_t* lf = std::wmemchr(text + at, L'\n', std::size_t(End - at));
+            if (!lf) return false;
+            if (lf > text && lf[-1] == L'\r') return true;
+            at = static_cast<int>(lf - text) + 1;
+        }
+        return false;
     }
     int LineHolding(int Index) const {
         return static_cast<int>(std::upper_bound(FStarts.begin(), FStarts.end(), Index) -
