@@ -115,7 +115,8 @@ struct TModel {
     TDocumentEncoding Encoding = kNewDocumentEncoding;
     std::string Buttons = "0000";  // Save, Save As, Test, Undo: 1 enabled
     std::map<std::wstring, std::string, TCaseless> Disk;  // the folder's files by name
-    // Every text since the last one set whole: where Undo may go back to.
+    // Every text since the last one set whole, after each typed character too: where Undo
+    // may go back to.
     std::unordered_set<std::uint64_t> History;
 
     void SetWhole(std::wstring NewText) {
@@ -501,9 +502,12 @@ class RandomSession : public testing::Test {
         for (wchar_t c : text)
             Char(c);
         Application->ProcessMessages();
+        // Each typed character is an edit of its own, which Undo may go back to.
         std::wstring inserted;
-        for (wchar_t c : text)
+        for (wchar_t c : text) {
             inserted += c == L'\r' ? std::wstring(L"\r\n") : std::wstring(1, c);
+            model.History.insert(HashOf(model.Text.substr(0, from) + inserted + model.Text.substr(to)));
+        }
         model.Edited(model.Text.substr(0, from) + inserted + model.Text.substr(to));
     }
 
@@ -579,7 +583,10 @@ class RandomSession : public testing::Test {
         const std::wstring text = main->ColorMemo1->Text();
         if (text == model.Text) return;
         if (!model.History.count(HashOf(text))) {
-            Fail("Undo gave a text the document never had: \"" + Narrow(text, 200) + "\"");
+            const auto [from, to] = Selection();
+            Fail("Undo gave a text the document never had: \"" + Narrow(text, 200) +
+                 "\", selecting " + std::to_string(from) + ".." + std::to_string(to) +
+                 "; before it the text was \"" + Narrow(model.Text, 200) + "\"");
             return;
         }
         model.Edited(text);
