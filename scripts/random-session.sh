@@ -34,7 +34,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
     bash "$root/tests/win/random_session.sh" "$build/tests/win_tests.exe" >"$log" 2>&1; then
     grep -v '^Note: ' "$log" >&2
     rm -f "$log"
-    echo "FAILED: seed $seed (replay with the line above: VELMORA_RANDOM_SEED=... VELMORA_RANDOM_ACTIONS=...)" >&2
+    echo "FAILED: seed $seed; the replay line above names the seed and the actions to run" >&2
     exit 1
   fi
   grep '^random session: ' "$log" | sed 's/^random session: /  /'

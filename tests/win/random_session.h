@@ -180,9 +180,8 @@ inline std::string ToCodePage(UINT CodePage, const std::wstring& Text) {
 }
 
 inline bool ValidUtf8(const std::string& Bytes) {
-    return Bytes.empty() ||
-           MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Bytes.data(),
-                               static_cast<int>(Bytes.size()), nullptr, 0) > 0;
+    return Bytes.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Bytes.data(),
+                                                static_cast<int>(Bytes.size()), nullptr, 0) > 0;
 }
 
 // Every CR LF, lone CR and lone LF as CR LF.

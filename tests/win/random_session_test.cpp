@@ -113,7 +113,7 @@ struct TModel {
     bool Modified = false;
     std::wstring FileName;
     TDocumentEncoding Encoding = kNewDocumentEncoding;
-    std::string Buttons = "0000";  // Save, Save As, Test, Undo: 1 enabled
+    std::string Buttons = "0000";                         // Save, Save As, Test, Undo: 1 enabled
     std::map<std::wstring, std::string, TCaseless> Disk;  // the folder's files by name
     // Every text since the last one set whole, after each typed character too: where Undo
     // may go back to.
@@ -193,7 +193,8 @@ class RandomSession : public testing::Test {
             WriteBytes(folder.In(L"utf8.html"), ToCodePage(CP_UTF8, GeneratedText(3000)));
             WriteBytes(folder.In(L"marked.htm"),
                        "\xEF\xBB\xBF" + ToCodePage(CP_UTF8, GeneratedText(3000)));
-            WriteBytes(folder.In(L"wide.html"), "\xFF\xFE" + Utf16Bytes(GeneratedText(3000), false));
+            WriteBytes(folder.In(L"wide.html"),
+                       "\xFF\xFE" + Utf16Bytes(GeneratedText(3000), false));
         }
         WriteBytes(folder.In(L"big-endian.js"),
                    "\xFE\xFF" + Utf16Bytes(L"var s = \"\u00E9\u65E5\";\nalert(s);\n", true));
@@ -202,11 +203,28 @@ class RandomSession : public testing::Test {
 
     // Text with tags, tabs, letters beyond ASCII and every kind of line break.
     std::wstring GeneratedText(std::size_t Length, bool BeyondTheCodePage = true) {
-        static const wchar_t* const pieces[] = {
-            L"<HTML>", L"</BODY>", L"<A HREF=\"x.html\">", L"</A>", L"<P>", L"<td>", L"\t",
-            L"caf\u00E9 ", L"\u00FCber ", L"\u20AC5 ", L"word ", L"function() { }", L"\r\n",
-            L"\n", L"\r", L"    ", L"&amp;", L"\u00DF", L"\u65E5\u672C\u8A9E", L"\u0151",
-            L"\u03A9", L"\u0627\u0644"};
+        static const wchar_t* const pieces[] = {L"<HTML>",
+                                                L"</BODY>",
+                                                L"<A HREF=\"x.html\">",
+                                                L"</A>",
+                                                L"<P>",
+                                                L"<td>",
+                                                L"\t",
+                                                L"caf\u00E9 ",
+                                                L"\u00FCber ",
+                                                L"\u20AC5 ",
+                                                L"word ",
+                                                L"function() { }",
+                                                L"\r\n",
+                                                L"\n",
+                                                L"\r",
+                                                L"    ",
+                                                L"&amp;",
+                                                L"\u00DF",
+                                                L"\u65E5\u672C\u8A9E",
+                                                L"\u0151",
+                                                L"\u03A9",
+                                                L"\u0627\u0644"};
         const int last = BeyondTheCodePage ? std::size(pieces) - 1 : 17;
         std::wstring text;
         while (text.size() < Length)
@@ -258,11 +276,16 @@ class RandomSession : public testing::Test {
             int Weight;
         };
         const TWeight weights[] = {
-            {TAction::Type, large ? 6 : 22}, {TAction::Paste, large ? 2 : 9},
-            {TAction::Delete, large ? 30 : 11}, {TAction::Undo, 6},
-            {TAction::Select, 12},           {TAction::Scroll, 8},
-            {TAction::New, large ? 10 : 4},  {TAction::Save, 6},
-            {TAction::SaveAs, 5},            {TAction::Open, 6},
+            {TAction::Type, large ? 6 : 22},
+            {TAction::Paste, large ? 2 : 9},
+            {TAction::Delete, large ? 30 : 11},
+            {TAction::Undo, 6},
+            {TAction::Select, 12},
+            {TAction::Scroll, 8},
+            {TAction::New, large ? 10 : 4},
+            {TAction::Save, 6},
+            {TAction::SaveAs, 5},
+            {TAction::Open, 6},
             {TAction::About, 2},
         };
         int total = 0;
@@ -395,8 +418,13 @@ class RandomSession : public testing::Test {
         const TConfirmAnswer answer = draw == 0   ? TConfirmAnswer::Yes
                                       : draw == 1 ? TConfirmAnswer::No
                                                   : TConfirmAnswer::None;
-        ExpectBox(L"Confirm", Question + (draw == 0 ? " -> Yes" : draw == 1 ? " -> No" : " -> closed"),
-                  draw == 0 ? Press(IDYES) : draw == 1 ? Press(IDNO) : CloseIt());
+        ExpectBox(L"Confirm",
+                  Question + (draw == 0   ? " -> Yes"
+                              : draw == 1 ? " -> No"
+                                          : " -> closed"),
+                  draw == 0   ? Press(IDYES)
+                  : draw == 1 ? Press(IDNO)
+                              : CloseIt());
         return answer;
     }
 
@@ -425,8 +453,9 @@ class RandomSession : public testing::Test {
     // the replace questions on the way answered either way.
     TSaveEnd ExpectSaveAs() {
         static const wchar_t* const names[] = {
-            L"page", L"page.html", L"notes", L"notes.htm", L"Main.java", L"app.js",
-            L"readme", L"sniffer_no-indicators_windows-1252.html", L"big-endian.js"};
+            L"page",         L"page.html", L"notes",  L"notes.htm",
+            L"Main.java",    L"app.js",    L"readme", L"sniffer_no-indicators_windows-1252.html",
+            L"big-endian.js"};
         if (Chance(15)) {
             ExpectBox(L"Save As", "the Save As dialog -> Cancel", Press(IDCANCEL));
             return TSaveEnd::Cancelled;
@@ -434,8 +463,8 @@ class RandomSession : public testing::Test {
         const std::wstring name = names[Pick(0, static_cast<int>(std::size(names)) - 1)];
         const int type = Pick(1, 5);
         const std::wstring typed = folder.In(name);
-        ExpectBox(L"Save As", "the Save As dialog -> " + Narrow(name) + ", type " +
-                                  std::to_string(type),
+        ExpectBox(L"Save As",
+                  "the Save As dialog -> " + Narrow(name) + ", type " + std::to_string(type),
                   [typed, type](HWND Box) {
                       HWND types = GetDlgItem(Box, kFileTypeCombo);
                       SendMessageW(types, CB_SETCURSEL, type - 1, 0);
@@ -450,8 +479,8 @@ class RandomSession : public testing::Test {
         // the user then cancels it.
         if (model.Disk.count(name)) {
             if (Chance(30)) {
-                ExpectBox(kReplaceQuestionCaption, "the dialog's replace question -> No, then Cancel",
-                          [](HWND Box) {
+                ExpectBox(kReplaceQuestionCaption,
+                          "the dialog's replace question -> No, then Cancel", [](HWND Box) {
                               HWND dialog = GetWindow(Box, GW_OWNER);
                               PostMessageW(Box, WM_COMMAND, IDNO, 0);
                               for (int i = 0; i < 400 && IsWindow(Box); ++i)
@@ -460,11 +489,11 @@ class RandomSession : public testing::Test {
                           });
                 return TSaveEnd::Cancelled;
             }
-            ExpectBox(kReplaceQuestionCaption, "the dialog's replace question -> Yes", Press(IDYES));
+            ExpectBox(kReplaceQuestionCaption, "the dialog's replace question -> Yes",
+                      Press(IDYES));
         }
         ++completedDialogs;
-        const std::wstring completed =
-            HasExtension(name) ? typed : typed + ExtensionOf(type);
+        const std::wstring completed = HasExtension(name) ? typed : typed + ExtensionOf(type);
         if (completed != typed && model.Disk.count(completed.substr(folder.Path().size() + 1)) &&
             ExpectConfirm("the replace question") != TConfirmAnswer::Yes) {
             return TSaveEnd::Cancelled;
@@ -484,12 +513,13 @@ class RandomSession : public testing::Test {
     // ---- The actions ----
 
     void TypeSomething() {
-        static const wchar_t typed[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJ0123456789 <>/=\"';"
-                                       L"\t\r\u00E9\u00FC\u20AC\u00DF\u65E5\u0151\u03A9";
+        static const wchar_t typed[] =
+            L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJ0123456789 <>/=\"';"
+            L"\t\r\u00E9\u00FC\u20AC\u00DF\u65E5\u0151\u03A9";
         std::wstring text;
         if (Chance(20)) {
-            static const wchar_t* const tags[] = {L"<P>", L"</P>", L"<HTML>", L"<BR>", L"</A>",
-                                                  L"<a href"};
+            static const wchar_t* const tags[] = {L"<P>",  L"</P>", L"<HTML>",
+                                                  L"<BR>", L"</A>", L"<a href"};
             text = tags[Pick(0, 5)];
         } else {
             const int length = Pick(1, 10);
@@ -506,7 +536,8 @@ class RandomSession : public testing::Test {
         std::wstring inserted;
         for (wchar_t c : text) {
             inserted += c == L'\r' ? std::wstring(L"\r\n") : std::wstring(1, c);
-            model.History.insert(HashOf(model.Text.substr(0, from) + inserted + model.Text.substr(to)));
+            model.History.insert(
+                HashOf(model.Text.substr(0, from) + inserted + model.Text.substr(to)));
         }
         model.Edited(model.Text.substr(0, from) + inserted + model.Text.substr(to));
     }
@@ -619,21 +650,21 @@ class RandomSession : public testing::Test {
             PutSelection(from, to);
             return;
         }
-        static const WORD keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME,
-                                    VK_END,  VK_PRIOR, VK_NEXT};
+        static const WORD keys[] = {VK_LEFT, VK_RIGHT, VK_UP,    VK_DOWN,
+                                    VK_HOME, VK_END,   VK_PRIOR, VK_NEXT};
         const WORD key = keys[Pick(0, 7)];
         const bool shift = Chance(60);
         const bool control = Chance(25);
         const int times = Pick(1, 6);
-        Note("key " + std::to_string(key) + (shift ? " +Shift" : "") +
-             (control ? " +Ctrl" : "") + " x" + std::to_string(times));
+        Note("key " + std::to_string(key) + (shift ? " +Shift" : "") + (control ? " +Ctrl" : "") +
+             " x" + std::to_string(times));
         for (int i = 0; i < times; ++i)
             Key(key, shift, control);
         Application->ProcessMessages();
         const auto [from, to] = Selection();
         if (!Between(from) || !Between(to))
-            Fail("the keys left the selection inside a line break: " + std::to_string(from) +
-                 ".." + std::to_string(to));
+            Fail("the keys left the selection inside a line break: " + std::to_string(from) + ".." +
+                 std::to_string(to));
     }
 
     void ScrollSomewhere() {
@@ -955,8 +986,8 @@ TEST_F(RandomSession, EveryActionLeavesTheDocumentFilesAndFocusAsTheModelSays) {
             settledDialogs = completedDialogs;
         }
         if ((index + 1) % 1000 == 0)
-            std::cout << "random session: " << index + 1 << " actions, "
-                      << Describe(CountsAtRest()) << std::endl;
+            std::cout << "random session: " << index + 1 << " actions, " << Describe(CountsAtRest())
+                      << std::endl;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
