@@ -3,6 +3,7 @@
 #include <psapi.h>
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -21,15 +22,27 @@ struct TGdiTableEntry {
 };
 static_assert(sizeof(TGdiTableEntry) == 24);
 
-int WineGdiObjects() {
+// The used entries by their type byte (0x01 DC, 0x41 memory DC, 0x04 region, 0x05 bitmap,
+// 0x0A font, 0x10 brush, 0x30 pen, as Wine numbers them): where a growth lies.
+int WineGdiObjects(std::string& Kinds) {
     // PEB.GdiSharedHandleTable of a 32-bit process; the PEB is at fs:0x30.
     const unsigned char* peb = nullptr;
     asm("movl %%fs:0x30, %0" : "=r"(peb));
     const auto* table = *reinterpret_cast<const TGdiTableEntry* const*>(peb + 0x94);
     if (!table) return -1;
+    int byType[256] = {};
     int used = 0;
-    for (int i = 0; i < 0x10000; ++i)
-        used += table[i].ExtType != 0;
+    for (int i = 0; i < 0x10000; ++i) {
+        if (table[i].ExtType == 0) continue;
+        ++used;
+        ++byType[table[i].Type];
+    }
+    for (int type = 0; type < 256; ++type) {
+        if (byType[type] == 0) continue;
+        char kind[24];
+        snprintf(kind, sizeof kind, "%s%02X:%d", Kinds.empty() ? "" : " ", type, byType[type]);
+        Kinds += kind;
+    }
     return used;
 }
 
@@ -53,7 +66,7 @@ TProcessCounts CountProcess() {
     TProcessCounts counts;
     HANDLE process = GetCurrentProcess();
     counts.GdiObjects = static_cast<int>(GetGuiResources(process, GR_GDIOBJECTS));
-    if (counts.GdiObjects == 0) counts.GdiObjects = WineGdiObjects();
+    if (counts.GdiObjects == 0) counts.GdiObjects = WineGdiObjects(counts.GdiKinds);
     counts.UserObjects = static_cast<int>(GetGuiResources(process, GR_USEROBJECTS));
     if (counts.UserObjects == 0)
         EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&counts.UserObjects));

@@ -277,7 +277,8 @@ inline TDocumentBytes Saved(const std::wstring& MemoText, TDocumentEncoding Enco
 // can be seen from the process.
 struct TProcessCounts {
     int GdiObjects = 0;
-    int UserObjects = 0;  // under Wine: the process's windows
+    std::string GdiKinds;  // under Wine: the count of each type
+    int UserObjects = 0;   // under Wine: the process's windows
     int KernelHandles = 0;
     std::size_t WorkingSet = 0;
     std::size_t PrivateBytes = 0;  // PagefileUsage

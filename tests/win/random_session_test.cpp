@@ -612,7 +612,15 @@ class RandomSession : public testing::Test {
         }
         Application->ProcessMessages();
         const std::wstring text = main->ColorMemo1->Text();
-        if (text == model.Text) return;
+        if (text == model.Text) {
+            // Wine's control can swap a typed text back for the same text it had taken out
+            // there before: only the flag and the notice of a change tell of it.
+            if (main->ColorMemo1->Modified() && !model.Modified) {
+                model.Modified = true;
+                model.Buttons = "1111";
+            }
+            return;
+        }
         if (!model.History.count(HashOf(text))) {
             const auto [from, to] = Selection();
             Fail("Undo gave a text the document never had: \"" + Narrow(text, 200) +
@@ -945,7 +953,8 @@ class RandomSession : public testing::Test {
     }
 
     static std::string Describe(const TProcessCounts& Counts) {
-        return "GDI " + std::to_string(Counts.GdiObjects) + ", USER " +
+        return "GDI " + std::to_string(Counts.GdiObjects) +
+               (Counts.GdiKinds.empty() ? "" : " (" + Counts.GdiKinds + ")") + ", USER " +
                std::to_string(Counts.UserObjects) + ", handles " +
                std::to_string(Counts.KernelHandles) + ", working set " +
                std::to_string(Counts.WorkingSet / 1024) + " KB, private " +
@@ -998,6 +1007,12 @@ TEST_F(RandomSession, EveryActionLeavesTheDocumentFilesAndFocusAsTheModelSays) {
     // steps as the heap settles around the largest texts (the working set, which also
     // counts the shared pages of fonts and libraries as they are touched, went up and
     // down by as much).
+    // The counts are compared on a new page: the fonts made for the scripts of the last
+    // document shown go with it (measured: 42 more fonts on a page of many scripts, none
+    // left on the new page).
+    main->ColorMemo1->SetModified(false);
+    ComeBackToTheMainWindow();
+    Key(VK_F12);
     const TProcessCounts end = CountsAtRest();
     const int wineHandles = completedDialogs - settledDialogs;
     std::cout << "random session: after " << kSettledAfter << ": " << Describe(settled)
