@@ -4,6 +4,7 @@
 
 #include "platform/line_breaks.h"
 #include "platform/win/staged_text.h"
+#include "platform/win/win_handles.h"
 
 namespace {
 
@@ -383,12 +384,10 @@ void TMemo::InvalidateRow(int Top) {
     if (Top < 0 || !HandleAllocated()) return;
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
     if (font != FRowHeightFont || FRowHeight <= 0) {
-        HDC dc = GetDC(Handle());
-        HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+        const TWindowDC dc(Handle());
+        const TSelectObject selected(dc.Get(), font ? font : GetStockObject(SYSTEM_FONT));
         TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        ReleaseDC(Handle(), dc);
+        GetTextMetricsW(dc.Get(), &metrics);
         FRowHeightFont = font;
         FRowHeight = metrics.tmHeight;
     }
