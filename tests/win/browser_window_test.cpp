@@ -190,28 +190,6 @@ TEST_F(BrowserWindow, OpeningAnUnmodifiedDocumentAsksNothing) {
     EXPECT_EQ(GetForegroundWindow(), main->Handle());
 }
 
-// Keys pressed as a user presses them: through the input queue, so that the message loop
-// sees them as it sees the keyboard's.
-void Press(WORD Key, bool Shift = false) {
-    std::vector<INPUT> inputs;
-    auto key = [&](WORD Code, bool Up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = Code;
-        input.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    if (Shift) key(VK_SHIFT, false);
-    key(Key, false);
-    key(Key, true);
-    if (Shift) key(VK_SHIFT, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    // Every key handled before the next step, none left for a later test.
-    for (int i = 0; i < 100 && GetQueueStatus(QS_INPUT); ++i)
-        PumpMessages();
-    PumpMessages();
-}
-
 // The keyboard alone opens a file: Tab and Shift+Tab go round the tree, the list and the
 // combo box (whose focus is in its edit), and Enter on a listed file opens it.
 TEST_F(BrowserWindow, TheKeyboardAloneMovesThroughTheWindowAndOpensAFile) {
@@ -237,13 +215,13 @@ TEST_F(BrowserWindow, TheKeyboardAloneMovesThroughTheWindowAndOpensAFile) {
         {true, browser->RzFileListBox1.get()},
     };
     for (const auto& step : steps) {
-        Press(VK_TAB, step.Shift);
+        PressKeys(step.Shift ? std::vector<WORD>{VK_SHIFT, VK_TAB} : std::vector<WORD>{VK_TAB});
         ASSERT_EQ(focusedControl(), step.Then) << (step.Shift ? "Shift+Tab" : "Tab");
     }
-    Press(VK_HOME);
-    Press(VK_DOWN);
+    PressKeys({VK_HOME});
+    PressKeys({VK_DOWN});
     ASSERT_EQ(List().FileName(), In(L"page.html"));
-    Press(VK_RETURN);
+    PressKeys({VK_RETURN});
     EXPECT_TRUE(dialogs.ErrorBoxes.empty());
     EXPECT_EQ(Document(), (TDocument{L"<HTML>\r\nline\r\n", In(L"page.html"), false, "0110"}));
     EXPECT_EQ(GetForegroundWindow(), main->Handle());

@@ -524,33 +524,6 @@ TEST_F(SideBySide, LinesTakenUnaskedAsUnshapedAreSoForTheControl) {
 }
 
 // Keys and the mouse as they come, the modifiers held in the thread's keyboard state.
-// Keys pressed and let go in order (the first, a modifier, held over the others), through
-// the input queue and the message loop as the keyboard's.
-void Input(const std::vector<WORD>& Keys) {
-    std::vector<INPUT> inputs;
-    const auto add = [&](WORD Key, bool Up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = Key;
-        input.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    const WORD first = Keys.front();
-    const bool held = first == VK_SHIFT || first == VK_CONTROL;
-    if (held) add(first, false);
-    for (WORD key : Keys) {
-        if (held && key == first) continue;
-        add(key, false);
-        add(key, true);
-    }
-    if (held) add(first, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    // Every key handled before the next step, none left for a later test.
-    for (int i = 0; i < 100 && GetQueueStatus(QS_INPUT); ++i)
-        PumpMessages();
-    PumpMessages();
-}
-
 void PressKey(HWND Window, WORD Key, bool Shift = false, bool Ctrl = false) {
     BYTE state[256];
     GetKeyboardState(state);
@@ -855,9 +828,9 @@ TEST_F(SideBySide, WhatIsTypedAtTheEndOfUnshapedLinesOfRealPagesShows) {
         SendMessageW(colouring->Handle(), EM_SCROLLCARET, 0, 0);
         SetForegroundWindow(form->Handle());
         colouring->SetFocus();
-        Input({VK_DOWN});
-        Input({VK_END});
-        Input({VK_SHIFT, 'Q', 'Q'});
+        PressKeys({VK_DOWN});
+        PressKeys({VK_END});
+        PressKeys({VK_SHIFT, 'Q', 'Q'});
         EXPECT_EQ(colouring->Text().substr(longest + longestLength, 2), L"QQ");
         ExpectShownLeftOfTheCaret(*colouring, L"QQ");
         SetFocus(form->Handle());
@@ -907,8 +880,8 @@ TEST_F(SideBySide, ChangesAtTheEndOfALineScrolledSidewaysShowAtOnce) {
             memo->SetText(line + L"\r\n" + rest);
             memo->SetFocus();
             SetForegroundWindow(form->Handle());
-            Input({VK_END});
-            Input({VK_SHIFT, 'Q', 'Q'});
+            PressKeys({VK_END});
+            PressKeys({VK_SHIFT, 'Q', 'Q'});
             ASSERT_EQ(memo->Text().substr(line.size(), 4), L"QQ\r\n");
             EXPECT_EQ(staleOnScreen(memo->Handle()), "") << "after typing";
             // Each step, and the end of the line after it (from the line's last two letters).
@@ -925,7 +898,7 @@ TEST_F(SideBySide, ChangesAtTheEndOfALineScrolledSidewaysShowAtOnce) {
                 {"Ctrl+Z", {VK_CONTROL, 'Z'}, L"zzQQ"},
             };
             for (const auto& step : steps) {
-                Input(step.Keys);
+                PressKeys(step.Keys);
                 EXPECT_EQ(memo->Text().substr(line.size() - 2, 4), step.End) << step.Name;
                 EXPECT_EQ(staleOnScreen(memo->Handle()), "") << "after " << step.Name;
             }

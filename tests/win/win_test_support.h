@@ -188,6 +188,33 @@ bool PumpUntil(TCondition Done, DWORD TimeoutMs = 5000) {
     }
 }
 
+// Keys pressed and let go in order (the first, a modifier, held over the others), through
+// the input queue and the message loop as the keyboard's.
+inline void PressKeys(const std::vector<WORD>& Keys) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD Key, bool Up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = Key;
+        input.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    const WORD first = Keys.front();
+    const bool held = first == VK_SHIFT || first == VK_CONTROL;
+    if (held) add(first, false);
+    for (WORD key : Keys) {
+        if (held && key == first) continue;
+        add(key, false);
+        add(key, true);
+    }
+    if (held) add(first, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    // Every key handled before the next step, none left for a later test.
+    for (int i = 0; i < 100 && GetQueueStatus(QS_INPUT); ++i)
+        PumpMessages();
+    PumpMessages();
+}
+
 // A plain 400 x 300 form on the screen, painted: the window that controls under test lie on.
 inline std::unique_ptr<TForm> ShownForm() {
     auto form = std::make_unique<TForm>(Application);
