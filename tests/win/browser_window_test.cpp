@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "platform/win/os_error.h"
 #include "editor_windows.h"
+#include "win_corpus.h"
 #include "win_test_support.h"
 
 namespace {
@@ -431,6 +432,58 @@ TEST_F(BrowserWindow, AFileOpensInItsEncodingAndIsSavedBackInIt) {
         EXPECT_EQ(ReadBytes(In(row.Name)), row.Bytes);
     }
     EXPECT_TRUE(dialogs.ErrorBoxes.empty());
+}
+
+
+// A real page opened with the keyboard, its longest line (43,561 characters the control
+// cannot shape, wider than the control reckons) reached with Down: End brings the line's
+// end into view with the caret there, and what is typed goes in at the end.
+TEST_F(BrowserWindow, TheEndOfALongLineOfAnOpenedPageComesIntoViewWithTheCaret) {
+    SKIP_WITHOUT_CORPUS();
+    const std::wstring page = CorpusText("ttml2_spec_ttml2.html");
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, page.data(), static_cast<int>(page.size()),
+                                          nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, page.data(), static_cast<int>(page.size()), utf8.data(),
+                        bytes, nullptr, nullptr);
+    WriteBytes(In(L"ttml2.html"), utf8);
+    List().UpdateFileList();
+    SetForegroundWindow(browser->Handle());
+    List().SetFocus();
+    PressKeys({VK_HOME});
+    PressKeys({VK_RETURN});
+    while (Memo().Filling())
+        PumpMessages();
+    ASSERT_EQ(Memo().Text(), page);
+    std::size_t longest = 0, longestLength = 0, longestLine = 0;
+    std::size_t line = 0;
+    for (std::size_t at = 0; at < page.size(); ++line) {
+        std::size_t next = page.find(L"\r\n", at);
+        if (next == std::wstring::npos) next = page.size();
+        if (next - at > longestLength) {
+            longest = at;
+            longestLength = next - at;
+            longestLine = line;
+        }
+        at = next + 2;
+    }
+    ASSERT_GT(longestLength, 30000u);
+    for (std::size_t i = 0; i < longestLine; ++i)
+        PressKeys({VK_DOWN});
+    PressKeys({VK_END});
+    PressKeys({VK_SHIFT, 'Q', 'Q'});
+    EXPECT_EQ(Memo().Text().substr(longest + longestLength, 4), L"QQ\r\n");
+    const HWND memo = Memo().Handle();
+    EXPECT_EQ(SendMessageW(memo, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0),
+              static_cast<LRESULT>(longestLine));
+    POINT caret{};
+    GetCaretPos(&caret);
+    RECT format{};
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    EXPECT_GE(caret.x, format.left);
+    EXPECT_LT(caret.x, format.right);
+    EXPECT_GE(caret.y, format.top);
+    EXPECT_LT(caret.y, format.bottom);
 }
 
 }  // namespace

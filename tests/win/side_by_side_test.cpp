@@ -626,6 +626,33 @@ struct TFramePixels {
     std::vector<DWORD> Bits;
 };
 
+// The pixels that differ between the screen and a whole repaint, and where they lie; empty
+// when none does.
+std::string StaleOnScreen(HWND Window) {
+    const auto screen = [Window] {
+        UpdateWindow(Window);
+        HideCaret(Window);
+        const TWindowPixels pixels(Window);
+        ShowCaret(Window);
+        return pixels;
+    };
+    const TWindowPixels shown = screen();
+    InvalidateRect(Window, nullptr, TRUE);
+    const TWindowPixels repainted = screen();
+    int count = 0;
+    RECT box{INT_MAX, INT_MAX, -1, -1};
+    for (std::size_t i = 0; i < shown.Size(); ++i) {
+        if (shown.At(i) == repainted.At(i)) continue;
+        ++count;
+        const int x = static_cast<int>(i) % shown.Width(), y = static_cast<int>(i) / shown.Width();
+        box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+               std::max<LONG>(box.right, x), std::max<LONG>(box.bottom, y)};
+    }
+    std::ostringstream out;
+    if (count) out << count << " in (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom << ")";
+    return out.str();
+}
+
 // The memo, focused, shows Text just left of its caret, the caret inside the view.
 void ExpectShownLeftOfTheCaret(TMemo& Memo, const std::wstring& Text) {
     Memo.SetFocus();
@@ -795,6 +822,90 @@ TEST_F(SideBySide, TheCaretAndTheViewFollowKeysAndClicksOnAnUnshapedLine) {
     SetFocus(form->Handle());
 }
 
+// A line the control cannot shape, of letters wider than the font's average: the control
+// scrolls no further than the line's length in average widths, well short of its end. The
+// view goes on past that with the caret, and what it shows there, with the focus and
+// without, typed, selected or clicked, is what a whole repaint draws.
+TEST_F(SideBySide, TheViewFollowsTheCaretPastTheControlsReachOnAnUnshapedLine) {
+    const std::wstring line = Repeated(L"W[M]=m(W,M); ", 40000);
+    const int s = 7;  // the long line's start, below "first"
+    colouring->SetText(L"first\r\n" + line + L"\r\nlast");
+    const int width = colouring->Canvas().TextWidth(line);
+    const int height = colouring->Canvas().TextMetrics().tmHeight;
+    colouring->Canvas().FreeHandle();
+    HWND memo = colouring->Handle();
+    RECT format{};
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    SCROLLINFO range{};
+    range.cbSize = sizeof range;
+    range.fMask = SIF_RANGE;
+    GetScrollInfo(memo, SB_HORZ, &range);
+    ASSERT_LT(range.nMax + 1 + (format.right - format.left), width)
+        << "the line's end lies past the control's reach";
+    const auto end = static_cast<DWORD>(s + line.size());
+    const int row = format.top + height + height / 2;
+
+    colouring->SetFocus();
+    SendMessageW(memo, EM_SETSEL, s, s);
+    PressKey(memo, VK_END);
+    EXPECT_EQ(CaretStateOf(*colouring).SelEnd, end);
+    ExpectShownLeftOfTheCaret(*colouring, line.substr(line.size() - 6));
+    EXPECT_EQ(StaleOnScreen(memo), "") << "after End";
+    for (wchar_t c : std::wstring(L"QQ"))
+        SendMessageW(memo, WM_CHAR, c, 1);
+    EXPECT_EQ(colouring->Text().substr(s + line.size(), 4), L"QQ\r\n");
+    ExpectShownLeftOfTheCaret(*colouring, line.substr(line.size() - 4) + L"QQ");
+    EXPECT_EQ(StaleOnScreen(memo), "") << "after typing";
+    // Without the focus the memo shows the same.
+    const TCaretState typed = CaretStateOf(*colouring);
+    SetFocus(form->Handle());
+    EXPECT_EQ(StaleOnScreen(memo), "") << "without the focus";
+    colouring->SetFocus();
+    EXPECT_EQ(CaretStateOf(*colouring).Caret.x, typed.Caret.x);
+
+    // A selection of the two letters is drawn highlighted, and goes with End.
+    PressKey(memo, VK_LEFT, true);
+    PressKey(memo, VK_LEFT, true);
+    EXPECT_EQ(CaretStateOf(*colouring).SelStart, end);
+    EXPECT_EQ(CaretStateOf(*colouring).SelEnd, end + 2);
+    EXPECT_EQ(StaleOnScreen(memo), "") << "a selection";
+    const TWindowPixels selected(memo, RECT{typed.Caret.x - 4, typed.Caret.y + 2, typed.Caret.x - 1,
+                                            typed.Caret.y + height - 2});
+    int highlighted = 0;
+    for (std::size_t i = 0; i < selected.Size(); ++i)
+        highlighted += selected.At(i) == GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_GT(highlighted, 0) << "the selection is highlighted";
+    PressKey(memo, VK_END);
+    EXPECT_EQ(CaretStateOf(*colouring).SelStart, end + 2);
+    EXPECT_EQ(CaretStateOf(*colouring).Caret.x, typed.Caret.x);
+
+    // A click on the last letter's left half puts the caret before it; one on the line above
+    // lands past that line's end.
+    const int qWidth = colouring->Canvas().TextWidth(L"Q");
+    colouring->Canvas().FreeHandle();
+    Click(memo, typed.Caret.x - qWidth + 1, row);
+    EXPECT_EQ(CaretStateOf(*colouring).SelEnd, end + 1);
+    EXPECT_EQ(CaretStateOf(*colouring).Caret.x, typed.Caret.x - qWidth);
+    EXPECT_EQ(StaleOnScreen(memo), "") << "after a click";
+    Click(memo, typed.Caret.x, format.top + height / 2);
+    EXPECT_EQ(CaretStateOf(*colouring).SelEnd, 5u);
+    // Back along the line: the view follows to its start.
+    PressKey(memo, VK_DOWN);
+    EXPECT_EQ(CaretStateOf(*colouring).Caret.y, format.top + height);
+    EXPECT_EQ(StaleOnScreen(memo), "") << "after Down";
+    // The scroll bar moves the control's own view: what the screen shows is drawn anew.
+    PressKey(memo, VK_END);
+    SendMessageW(memo, WM_HSCROLL, SB_LINELEFT, 0);
+    EXPECT_EQ(StaleOnScreen(memo), "") << "after the scroll bar's left arrow";
+    PressKey(memo, VK_HOME);
+    const TCaretState home = CaretStateOf(*colouring);
+    EXPECT_EQ(home.SelEnd, static_cast<DWORD>(s));
+    EXPECT_EQ(home.ScrollX, 0);
+    EXPECT_EQ(home.Caret.x, format.left);
+    EXPECT_EQ(StaleOnScreen(memo), "") << "after Home";
+    SetFocus(form->Handle());
+}
+
 // Lines of real pages that the control cannot shape: typed at their end, the text shows
 // there, the caret after it.
 TEST_F(SideBySide, WhatIsTypedAtTheEndOfUnshapedLinesOfRealPagesShows) {
@@ -843,31 +954,6 @@ TEST_F(SideBySide, WhatIsTypedAtTheEndOfUnshapedLinesOfRealPagesShows) {
 // draws. (Wine's own control leaves the old pixels there until the next paint: typing when
 // the text holds a line wider than 16 bits of pixels, a cut or a paste at any line's end.)
 TEST_F(SideBySide, ChangesAtTheEndOfALineScrolledSidewaysShowAtOnce) {
-    // The pixels that differ between the screen and a whole repaint, and where they lie.
-    const auto staleOnScreen = [](HWND Window) {
-        const auto screen = [Window] {
-            UpdateWindow(Window);
-            HideCaret(Window);
-            const TWindowPixels pixels(Window);
-            ShowCaret(Window);
-            return pixels;
-        };
-        const TWindowPixels shown = screen();
-        InvalidateRect(Window, nullptr, TRUE);
-        const TWindowPixels repainted = screen();
-        int count = 0;
-        RECT box{INT_MAX, INT_MAX, -1, -1};
-        for (std::size_t i = 0; i < shown.Size(); ++i) {
-            if (shown.At(i) == repainted.At(i)) continue;
-            ++count;
-            const int x = static_cast<int>(i) % shown.Width(), y = static_cast<int>(i) / shown.Width();
-            box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
-                   std::max<LONG>(box.right, x), std::max<LONG>(box.bottom, y)};
-        }
-        std::ostringstream out;
-        if (count) out << count << " in (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom << ")";
-        return out.str();
-    };
     const std::wstring line = Repeated(L"word ", 285) + L"zz";
     std::wstring wideBelow;
     for (int i = 0; i < 40; ++i)
@@ -883,7 +969,7 @@ TEST_F(SideBySide, ChangesAtTheEndOfALineScrolledSidewaysShowAtOnce) {
             PressKeys({VK_END});
             PressKeys({VK_SHIFT, 'Q', 'Q'});
             ASSERT_EQ(memo->Text().substr(line.size(), 4), L"QQ\r\n");
-            EXPECT_EQ(staleOnScreen(memo->Handle()), "") << "after typing";
+            EXPECT_EQ(StaleOnScreen(memo->Handle()), "") << "after typing";
             // Each step, and the end of the line after it (from the line's last two letters).
             const struct {
                 const char* Name;
@@ -900,7 +986,7 @@ TEST_F(SideBySide, ChangesAtTheEndOfALineScrolledSidewaysShowAtOnce) {
             for (const auto& step : steps) {
                 PressKeys(step.Keys);
                 EXPECT_EQ(memo->Text().substr(line.size() - 2, 4), step.End) << step.Name;
-                EXPECT_EQ(staleOnScreen(memo->Handle()), "") << "after " << step.Name;
+                EXPECT_EQ(StaleOnScreen(memo->Handle()), "") << "after " << step.Name;
             }
         }
     }

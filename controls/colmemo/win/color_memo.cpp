@@ -177,6 +177,7 @@ void TColorMemo::DrawKeys(bool OneLine) {
 // message that may move the caret.
 LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     if (FUnshapedCaret.Working()) return HandleMessage(Msg, W, L);
+    const bool pastReach = FViewPast.Past();
     const bool watched =
         HandleAllocated() && !ControlBusy() && FUnshapedCaret.Before(Handle(), Msg, W, L);
     LRESULT result = 0;
@@ -193,6 +194,10 @@ LRESULT TColorMemo::WndProc(UINT Msg, WPARAM W, LPARAM L) {
             FUnshapedCaret.Abandon();
         }
     }
+    // The control scrolled on its own from a view past its reach: what it moved on the
+    // screen was drawn for another scroll.
+    if (pastReach && HandleAllocated() && FViewPast.Extra(Handle()) == 0)
+        InvalidateRect(Handle(), nullptr, FALSE);
     if (HandleAllocated()) ControlReturned();
     return result;
 }
@@ -457,13 +462,14 @@ void TColorMemo::EditBeginPass() {
     // before they cost a TextOut each.
     RECT clip{};
     if (GetClipBox(dc, &clip) != ERROR) FLayout.LimitDrawArea(clip);
-    // Over the control's paint, before the keys: the lines it leaves blank without the focus.
+    // Over the control's paint, before the keys: the lines it leaves blank without the
+    // focus, and all of them past its reach.
     if (FPasses.InPaint()) {
         const int saved = SaveDC(dc);
         SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
         SetTextColor(dc, ColorToRGB(Font().Color()));
         SetBkMode(dc, TRANSPARENT);
-        FLayout.DrawUnshapedLines(dc);
+        FLayout.DrawOwnLines(dc, ColorToRGB(Color()));
         RestoreDC(dc, saved);
     }
 }

@@ -122,10 +122,11 @@ class TColorMemo : public TMemo, public TColorMemoCore {
 
     TControlCanvas FCanvas;
     TMemoKeyCanvas FKeyCanvas{*this, FCanvas};
+    TViewPastReach FViewPast;
     // Worked out anew by every pass, asked by the pass's const services.
-    mutable TEditLayout FLayout;
+    mutable TEditLayout FLayout{&FViewPast};
     TSavedClip FPassClip;
     TPaintBuffer FPaintBuffer;
     TUnshapedCaret FUnshapedCaret{
-        [this](UINT Msg, WPARAM W, LPARAM L) { return DefaultHandler(Msg, W, L); }};
+        [this](UINT Msg, WPARAM W, LPARAM L) { return DefaultHandler(Msg, W, L); }, FViewPast};
 };

@@ -167,6 +167,8 @@ void TEditLayout::FindLineLeft(std::wstring_view Text) {
     scroll.fMask = SIF_POS;
     const int offset = FMeasures && GetScrollInfo(FEdit, SB_HORZ, &scroll) ? scroll.nPos : 0;
     FLineLeft = FFormat.left - offset;
+    FControlLineLeft = FLineLeft;
+    FExtra = 0;
     if (!FMeasures) return;
     int asked = -1;
     const std::size_t firstBreak = Text.substr(0, TShapedLines::kAlwaysShapedLength).find(L"\r\n");
@@ -180,9 +182,14 @@ void TEditLayout::FindLineLeft(std::wstring_view Text) {
             break;
         }
     }
-    if (asked < 0) return;
-    const auto reply = static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, asked, 0));
-    if (reply != 0xFFFFFFFF) FLineLeft = Unwrap16(reply, FLineLeft);
+    if (asked >= 0) {
+        const auto reply = static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, asked, 0));
+        if (reply != 0xFFFFFFFF) FLineLeft = Unwrap16(reply, FLineLeft);
+    }
+    // Past the control's reach the lines lie further left than it puts them.
+    FControlLineLeft = FLineLeft;
+    FExtra = FView ? FView->Extra(FEdit) : 0;
+    FLineLeft -= FExtra;
 }
 
 // The control's font leaves the measuring DC, so that it can be deleted when it changes.
@@ -299,7 +306,7 @@ int TEditLayout::ColumnX(int Known, int Column) {
     }
     if (FCursorMeasured || Column == FCursorColumn) return FCursorX;
     // Past a character the font cannot place, the control tells: right of what went before.
-    const int measuredX = FLineLeft + FCursorX;
+    const int measuredX = FControlLineLeft + FCursorX;
     const auto reply =
         static_cast<DWORD>(SendMessageW(FEdit, EM_POSFROMCHAR, line.Start + Column, 0));
     const auto ahead =
@@ -367,7 +374,7 @@ void TEditLayout::LimitDrawArea(const RECT& Area) {
 }
 
 TPoint TEditLayout::PlaceReply(DWORD Reply, int Line) const {
-    return TPoint{Unwrap16(Reply, FLineLeft),
+    return TPoint{Unwrap16(Reply, FControlLineLeft) - FExtra,
                   FFormat.top + (Line - FFirstVisibleLine) * FLineHeight};
 }
 
@@ -383,7 +390,7 @@ bool TEditLayout::IsShaped(TKnownLine& Line) {
         while (probe + 1 < kProbeColumns && probe + 1 < Line.Length && CharWidth(chars[probe]) <= 0)
             ++probe;
         Line.Shaped =
-            FShapedLines.Shaped(FEdit, FFont, Line.Start, chars, FLineLeft, probe) ? 1 : 0;
+            FShapedLines.Shaped(FEdit, FFont, Line.Start, chars, FControlLineLeft, probe) ? 1 : 0;
     }
     return Line.Shaped != 0;
 }
@@ -401,40 +408,77 @@ bool TEditLayout::DrawsInPlace(int Beg, int End) {
     if (IsRightToLeft(line)) return false;
     if (IsShaped(line)) return true;
     FMetUnshapedLine = true;
-    // With the focus the control draws the line's text; without it DrawUnshapedLines
+    // With the focus the control draws the line's text; without it DrawOwnLines
     // does, in the same places.
     return FMeasures;
 }
 
-void TEditLayout::DrawUnshapedLines(HDC DC) {
-    if (!Active() || !FMeasures || FFocused || FLineHeight <= 0) return;
+void TEditLayout::DrawOwnLines(HDC DC, COLORREF Paper) {
+    if (!Active() || !FMeasures || FLineHeight <= 0) return;
+    const bool everyLine = FExtra > 0;
+    if (FFocused && !everyLine) return;
+    DWORD selStart = 0;
+    DWORD selEnd = 0;
+    if (everyLine) {
+        // What the control drew there belongs to its own scroll.
+        const COLORREF ink = SetBkColor(DC, Paper);
+        ExtTextOutW(DC, 0, 0, ETO_OPAQUE, &FDrawArea, nullptr, 0, nullptr);
+        SetBkColor(DC, ink);
+        if (FFocused || (GetWindowLongPtrW(FEdit, GWL_STYLE) & ES_NOHIDESEL)) {
+            SendMessageW(FEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                         reinterpret_cast<LPARAM>(&selEnd));
+        }
+    }
     for (int k = std::max(0, FFirstVisibleLine - FFirstKnownLine);
          k < static_cast<int>(FLines.size()); ++k) {
         TKnownLine& line = FLines[k];
-        if (!IsUnshaped(line)) continue;
-        FMetUnshapedLine = true;
-        // As the control draws it: the line's text with tabs, from the line's start as
-        // the tabs' origin, here from the first character that reaches the area drawn on
-        // to the first one past it.
-        const std::wstring_view chars = LineText(line);
+        const bool unshaped = IsUnshaped(line);
+        if (unshaped) FMetUnshapedLine = true;
+        if (!unshaped && !everyLine) continue;
+        // From the first character that reaches the area drawn on to the first one past it.
         int from = 0;
         while (from < line.Length) {
             const std::optional<TPoint> right = PosFromChar(line.Start + from + 1);
             if (!right || right->X > FDrawArea.left - kDrawSlack) break;
             ++from;
         }
-        const std::optional<TPoint> at = PosFromChar(line.Start + from);
-        if (!at) continue;
         int to = from;
         while (to < line.Length) {
             const std::optional<TPoint> left = PosFromChar(line.Start + to);
             if (!left || left->X >= FDrawArea.right + kDrawSlack) break;
             ++to;
         }
-        if (to > from) {
-            TabbedTextOutW(DC, at->X, at->Y, chars.data() + from, to - from, 0, nullptr, FLineLeft);
-        }
+        DrawLinePart(DC, k, from, to, selStart, selEnd);
     }
+}
+
+// The line's text with tabs, from the line's start as the tabs' origin: on a line the
+// control cannot shape eight average character widths apart, else its own tab stops.
+void TEditLayout::DrawLinePart(HDC DC, int Known, int From, int To, DWORD SelStart,
+                               DWORD SelEnd) {
+    TKnownLine& line = FLines[Known];
+    const wchar_t* chars = FText.data() + (line.Start - FTextStart);
+    const bool unshaped = IsUnshaped(line);
+    const int tabCount = unshaped ? 0 : 1;
+    const auto draw = [&](int Beg, int End) {
+        if (End <= Beg) return;
+        const std::optional<TPoint> at = PosFromChar(line.Start + Beg);
+        if (!at) return;
+        TabbedTextOutW(DC, at->X, at->Y, chars + Beg, End - Beg, tabCount,
+                       unshaped ? nullptr : &FTabWidth, FLineLeft);
+    };
+    const int selBeg = std::clamp(static_cast<int>(SelStart) - line.Start, From, To);
+    const int selEnd = std::clamp(static_cast<int>(SelEnd) - line.Start, From, To);
+    draw(From, selBeg);
+    draw(selEnd, To);
+    if (selEnd <= selBeg) return;
+    const COLORREF ink = SetTextColor(DC, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const COLORREF paper = SetBkColor(DC, GetSysColor(COLOR_HIGHLIGHT));
+    const int mode = SetBkMode(DC, OPAQUE);
+    draw(selBeg, selEnd);
+    SetBkMode(DC, mode);
+    SetBkColor(DC, paper);
+    SetTextColor(DC, ink);
 }
 
 std::wstring_view TEditLayout::VisiblePart(int& X, int Y, std::wstring_view Text) const {

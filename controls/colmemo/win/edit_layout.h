@@ -14,7 +14,7 @@
 // - Lines the control cannot shape (long lines in many script runs): it places every
 //   character at the line's start and draws the line only while it has the focus, as
 //   plain text, and does not repaint it when the focus comes or goes; here its characters
-//   go side by side at their widths, and DrawUnshapedLines draws it without the focus.
+//   go side by side at their widths, and DrawOwnLines draws it without the focus.
 //   side_by_side_test.cpp SideBySide.AnUnshapedLineShowsWithOrWithoutTheFocus and
 //   SideBySide.LinesTheControlCannotShapeShowWithOrWithoutTheFocus (corpus pages);
 //   editor_keys_test.cpp EditorKeys.AMatchFarAlongALongLineIsScrolledIntoView. Whether a
@@ -28,6 +28,12 @@
 //   side_by_side_test.cpp SideBySide.TheCaretOnAnUnshapedLineStandsWhereItsCharacterIsDrawn,
 //   SideBySide.TheCaretAndTheViewFollowKeysAndClicksOnAnUnshapedLine and
 //   SideBySide.WhatIsTypedAtTheEndOfUnshapedLinesOfRealPagesShows (corpus pages).
+// - Scrolled past the control's reach (TViewPastReach), on a long line of characters wider
+//   than the font's average: every line starts further left than the control puts it, and
+//   DrawOwnLines draws all of them, the selection too.
+//   side_by_side_test.cpp SideBySide.TheViewFollowsTheCaretPastTheControlsReachOnAnUnshapedLine;
+//   browser_window_test.cpp BrowserWindow.TheEndOfALongLineOfAnOpenedPageComesIntoViewWithTheCaret
+//   (a corpus page).
 // - Linked and fallback fonts: characters outside the measured ranges may come from
 //   another font, so past one the control is asked; on an unshaped line the font with its
 //   linked fonts measures them, surrogate pairs whole.
@@ -72,12 +78,14 @@
 
 #include "controls/colmemo/win/edit_text.h"
 #include "controls/colmemo/win/shown_lines.h"
+#include "controls/colmemo/win/view_past_reach.h"
 #include "platform/graphics_types.h"
 #include "platform/win/win_handles.h"
 
 class TEditLayout {
   public:
-    TEditLayout() = default;
+    // View, when given, tells how far the view is scrolled past the control's reach.
+    explicit TEditLayout(const TViewPastReach* View = nullptr) : FView(View) {}
     ~TEditLayout();
     TEditLayout(const TEditLayout&) = delete;
     TEditLayout& operator=(const TEditLayout&) = delete;
@@ -108,13 +116,14 @@ class TEditLayout {
     // Whether the characters Beg to End of one line are shown where PosFromChar places
     // them: not on a line the control reorders, nor on a line not copied. A line the
     // control cannot shape it draws only while it has the focus; without the focus
-    // DrawUnshapedLines draws it.
+    // DrawOwnLines draws it.
     bool DrawsInPlace(int Beg, int End);
-    // Without the focus, draws the text of the lines in view that the control cannot
-    // shape, as the control draws them with the focus: as plain text, its characters
-    // side by side at their widths, tabs eight average character widths apart. DC has the
-    // control's font and text colour.
-    void DrawUnshapedLines(HDC DC);
+    // Draws the lines in view that the control does not draw where they are shown: without
+    // the focus those it cannot shape, as the control draws them with the focus (as plain
+    // text, its characters side by side at their widths, tabs eight average character
+    // widths apart); with the view past the control's reach, every line, on Paper and with
+    // the selection shown. DC has the control's font and text colour.
+    void DrawOwnLines(HDC DC, COLORREF Paper);
 
     // Only this part of the formatting rectangle is drawn on in this pass (the DC's clip).
     void LimitDrawArea(const RECT& Area);
@@ -160,6 +169,9 @@ class TEditLayout {
     bool IsShaped(TKnownLine& Line);
     // A line the control draws as plain text, and only while it has the focus.
     bool IsUnshaped(TKnownLine& Line);
+    // The characters From to To of a known line, drawn as the control draws them, those
+    // between SelStart and SelEnd in the highlight's colours.
+    void DrawLinePart(HDC DC, int Known, int From, int To, DWORD SelStart, DWORD SelEnd);
     // The known line that holds Index (its line break included), or -1.
     int KnownLineOf(int Index) const;
     std::wstring_view LineText(const TKnownLine& Line) const;
@@ -177,6 +189,7 @@ class TEditLayout {
     int ColumnX(int Known, int Column);
     std::optional<TLineSpot> SpotOf(int Known);
 
+    const TViewPastReach* FView = nullptr;
     HWND FEdit = nullptr;
     TMemoryDC FDC;
     HFONT FFont = nullptr;
@@ -191,6 +204,8 @@ class TEditLayout {
     RECT FFormat{};
     RECT FDrawArea{};
     int FLineLeft = 0;  // client x of every line's start, scrolled sideways
+    int FExtra = 0;     // the view's scroll past the control's reach
+    int FControlLineLeft = 0;  // where the control puts the lines' start
     int FLineHeight = 0;
     int FTabWidth = 0;
     int FUnshapedTabWidth = 0;

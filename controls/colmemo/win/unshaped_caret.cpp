@@ -19,7 +19,8 @@ bool SameBar(const SCROLLINFO& A, const SCROLLINFO& B) {
 
 }  // namespace
 
-TUnshapedCaret::TUnshapedCaret(TControlCall Control) : FControl(std::move(Control)) {}
+TUnshapedCaret::TUnshapedCaret(TControlCall Control, TViewPastReach& View)
+    : FControl(std::move(Control)), FView(View) {}
 
 TUnshapedCaret::TKind TUnshapedCaret::KindOf(UINT Msg, WPARAM W) {
     switch (Msg) {
@@ -76,16 +77,13 @@ TUnshapedCaret::TView TUnshapedCaret::ReadView() const {
     view.Horizontal.fMask = view.Vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     if (!GetScrollInfo(FEdit, SB_HORZ, &view.Horizontal)) view.Horizontal.nPos = 0;
     if (!GetScrollInfo(FEdit, SB_VERT, &view.Vertical)) view.Vertical.nPos = 0;
-    view.Offset = view.Horizontal.nPos;
+    view.Offset = view.Horizontal.nPos + FView.Extra(FEdit);
     view.FirstLine = static_cast<int>(FControl(EM_GETFIRSTVISIBLELINE, 0, 0));
     return view;
 }
 
 int TUnshapedCaret::Offset() const {
-    SCROLLINFO scroll{};
-    scroll.cbSize = sizeof scroll;
-    scroll.fMask = SIF_POS;
-    return GetScrollInfo(FEdit, SB_HORZ, &scroll) ? scroll.nPos : 0;
+    return FView.Offset(FEdit);
 }
 
 TUnshapedCaret::TSelection TUnshapedCaret::ReadSelection() const {
@@ -149,8 +147,9 @@ bool TUnshapedCaret::Before(HWND Edit, UINT Msg, WPARAM W, LPARAM L) {
                              Msg == EM_SCROLLCARET;
     // A click that gives the control the focus makes its caret: that is left to be seen.
     FForeseen = mayGoUnseen && FViewBefore.Offset > 0;
+    const bool pastReach = FViewBefore.Offset != FViewBefore.Horizontal.nPos;
     if (retargetsMouse) {
-        FForeseen = FForeseen && GetFocus() == Edit && GoesOntoUnshapedLine();
+        FForeseen = FForeseen && GetFocus() == Edit && (pastReach || GoesOntoUnshapedLine());
     } else if (kind == TKind::Vertical) {
         FForeseen = FForeseen && (FBeforeOnUnshapedLine || GoesOntoUnshapedLine());
     } else {
@@ -179,17 +178,8 @@ void TUnshapedCaret::BeginUnseen() {
     FUnseen = true;
 }
 
-// The control scrolls by a thumb position in 16 bits and by whole character widths; the
-// two together reach any offset.
 void TUnshapedCaret::ScrollTo(int Target) {
-    if (Offset() == Target) return;
-    const int step = FLayout.AveCharWidth();
-    if (Target <= 0x7FFF || step <= 0) {
-        FControl(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, std::min(Target, 0x7FFF)), 0);
-        return;
-    }
-    FControl(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, Target % step), 0);
-    FControl(EM_LINESCROLL, static_cast<WPARAM>(Target / step), 0);
+    FView.ScrollTo(FEdit, Target, FLayout.AveCharWidth(), FControl);
 }
 
 // As the control does for a caret out of view, its scroll rounded to whole characters.
@@ -217,7 +207,9 @@ bool TUnshapedCaret::Retarget(int& Caret, int& Anchor) {
         const int y = std::clamp<int>(GET_Y_LPARAM(FL), format.top, format.bottom - 1);
         const auto spot =
             FLayout.LineNumbered(FViewBefore.FirstLine + (y - format.top) / FLayout.LineHeight());
-        if (!spot || !spot->Unshaped) return false;
+        // Past the control's reach it places the caret on no line where it is drawn.
+        const bool pastReach = FViewBefore.Offset != FViewBefore.Horizontal.nPos;
+        if (!spot || (!spot->Unshaped && !pastReach)) return false;
         target = spot->Start + FLayout.ColumnAt(*spot, x - lineLeftBefore);
         extends = FMsg == WM_MOUSEMOVE || (FW & MK_SHIFT);
     } else if (FKind == TKind::Vertical) {
@@ -258,7 +250,8 @@ void TUnshapedCaret::After(TTextAccess Access) {
     FControl(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
     const auto low = [](int X) { return static_cast<std::uint16_t>(X); };
     const bool suspect = FUnseen || FBeforeOnUnshapedLine ||
-                         (GetCaretPos(&now) && low(now.x) == low(format.left - Offset()));
+                         (GetCaretPos(&now) &&
+                          low(now.x) == low(format.left - TViewPastReach::ControlOffset(FEdit)));
     if (suspect && GetFocus() == FEdit) {
         FLayout.Begin(FEdit, 0, Access);
         if (FLayout.Measures() && Retarget(caret, anchor)) {

@@ -6,7 +6,8 @@
 // caret where its character is, on the character under the mouse or above or below the one
 // it left, and scrolls sideways as the control does on the lines it shapes: the caret a
 // third of the view in from the left edge when it went out on the left, two thirds when it
-// went out on the right.
+// went out on the right. Where the control cannot scroll that far, the view goes on past
+// its reach (TViewPastReach).
 //
 // Typing and moving along such a line, the control would scroll the view to the line's
 // start and this back again, each time drawing the scroll bars and the whole view anew.
@@ -22,12 +23,14 @@
 
 #include "controls/colmemo/win/edit_layout.h"
 #include "controls/colmemo/win/edit_text.h"
+#include "controls/colmemo/win/view_past_reach.h"
 
 class TUnshapedCaret {
   public:
     // Sends a message to the edit control itself, past the memo's own handling.
     using TControlCall = std::function<LRESULT(UINT Msg, WPARAM W, LPARAM L)>;
-    explicit TUnshapedCaret(TControlCall Control);
+    // View is where the memo keeps the part of the sideways scroll past the control's reach.
+    TUnshapedCaret(TControlCall Control, TViewPastReach& View);
 
     // Before the memo handles a message, the control not at work: true when After is to
     // follow it. Messages sent while one is handled are left to the first.
@@ -53,7 +56,7 @@ class TUnshapedCaret {
     };
     // What the screen shows of the view.
     struct TView {
-        int Offset = 0;  // the sideways scroll in pixels
+        int Offset = 0;  // the sideways scroll in pixels, past the control's reach too
         int FirstLine = 0;
         SCROLLINFO Horizontal{};
         SCROLLINFO Vertical{};
@@ -68,7 +71,7 @@ class TUnshapedCaret {
     bool CaretStaysOnUnshapedLine(const TSelection& Selection, int TextLength) const;
     bool GoesOntoUnshapedLine();
     void BeginUnseen();
-    // The view scrolled sideways to Target pixels, as near as the control goes.
+    // The view scrolled sideways to Target pixels.
     void ScrollTo(int Target);
     // Where the control scrolls sideways for a caret X pixels from the line's start, from
     // the view at From.
@@ -86,8 +89,9 @@ class TUnshapedCaret {
     bool InvalidateRows(int FromIndex, int ToIndex) const;
 
     TControlCall FControl;
+    TViewPastReach& FView;
     HWND FEdit = nullptr;
-    TEditLayout FLayout;
+    TEditLayout FLayout{&FView};
     bool FActive = false;  // between Before and After
     TKind FKind = TKind::None;
     UINT FMsg = 0;
