@@ -675,6 +675,17 @@ void ExpectShownLeftOfTheCaret(TMemo& Memo, const std::wstring& Text) {
     EXPECT_EQ(differs, 0) << "pixels unlike the text left of the caret, " << state;
 }
 
+// The pixels in the highlight's colour on the caret's row, in the Width pixels right of the
+// caret.
+int HighlightedRightOfTheCaret(TMemo& Memo, int Width) {
+    UpdateWindow(Memo.Handle());
+    POINT caret{};
+    GetCaretPos(&caret);
+    const TWindowPixels row(Memo.Handle(),
+                            RECT{caret.x + 1, caret.y + 2, caret.x + Width, caret.y + 8});
+    return row.Count(GetSysColor(COLOR_HIGHLIGHT));
+}
+
 // The first 1,000 characters of a line that the control cannot shape form a line that it
 // shapes: the caret at a column of the first stands where the control's own caret stands
 // on the second, the view scrolled alike, and the pixels of the two lines are the same.
@@ -799,6 +810,14 @@ TEST_F(SideBySide, TheCaretAndTheViewFollowKeysAndClicksOnAnUnshapedLine) {
         SendMessageW(memo, WM_CHAR, c, 1);
     EXPECT_EQ(colouring->Text().substr(s + line.size()), L"QQ");
     ExpectShownLeftOfTheCaret(*colouring, line.substr(line.size() - 4) + L"QQ");
+    // Selected, the two letters show highlighted (Wine's control draws a selection past 16
+    // bits of pixels elsewhere).
+    PressKey(memo, VK_LEFT, true);
+    PressKey(memo, VK_LEFT, true);
+    EXPECT_EQ(StaleOnScreen(memo), "") << "a selection";
+    EXPECT_GT(HighlightedRightOfTheCaret(*colouring, 8), 0) << "the selection is highlighted";
+    PressKey(memo, VK_END);
+    ExpectShownLeftOfTheCaret(*colouring, line.substr(line.size() - 4) + L"QQ");
     // The scroll bars show what they show when drawn anew.
     HideCaret(memo);
     const TFramePixels typed(memo);
@@ -869,12 +888,7 @@ TEST_F(SideBySide, TheViewFollowsTheCaretPastTheControlsReachOnAnUnshapedLine) {
     EXPECT_EQ(CaretStateOf(*colouring).SelStart, end);
     EXPECT_EQ(CaretStateOf(*colouring).SelEnd, end + 2);
     EXPECT_EQ(StaleOnScreen(memo), "") << "a selection";
-    const TWindowPixels selected(memo, RECT{typed.Caret.x - 4, typed.Caret.y + 2, typed.Caret.x - 1,
-                                            typed.Caret.y + height - 2});
-    int highlighted = 0;
-    for (std::size_t i = 0; i < selected.Size(); ++i)
-        highlighted += selected.At(i) == GetSysColor(COLOR_HIGHLIGHT);
-    EXPECT_GT(highlighted, 0) << "the selection is highlighted";
+    EXPECT_GT(HighlightedRightOfTheCaret(*colouring, 8), 0) << "the selection is highlighted";
     PressKey(memo, VK_END);
     EXPECT_EQ(CaretStateOf(*colouring).SelStart, end + 2);
     EXPECT_EQ(CaretStateOf(*colouring).Caret.x, typed.Caret.x);

@@ -416,25 +416,37 @@ bool TEditLayout::DrawsInPlace(int Beg, int End) {
 void TEditLayout::DrawOwnLines(HDC DC, COLORREF Paper) {
     if (!Active() || !FMeasures || FLineHeight <= 0) return;
     const bool everyLine = FExtra > 0;
-    if (FFocused && !everyLine) return;
     DWORD selStart = 0;
     DWORD selEnd = 0;
-    if (everyLine) {
-        // What the control drew there belongs to its own scroll.
-        const COLORREF ink = SetBkColor(DC, Paper);
-        ExtTextOutW(DC, 0, 0, ETO_OPAQUE, &FDrawArea, nullptr, 0, nullptr);
-        SetBkColor(DC, ink);
-        if (FFocused || (GetWindowLongPtrW(FEdit, GWL_STYLE) & ES_NOHIDESEL)) {
-            SendMessageW(FEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
-                         reinterpret_cast<LPARAM>(&selEnd));
-        }
+    if (FFocused || (GetWindowLongPtrW(FEdit, GWL_STYLE) & ES_NOHIDESEL)) {
+        SendMessageW(FEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                     reinterpret_cast<LPARAM>(&selEnd));
     }
+    if (FFocused && !everyLine && selStart == selEnd) return;
+    const auto erase = [&](const RECT& Area) {
+        const COLORREF ink = SetBkColor(DC, Paper);
+        ExtTextOutW(DC, 0, 0, ETO_OPAQUE, &Area, nullptr, 0, nullptr);
+        SetBkColor(DC, ink);
+    };
+    // What the control drew there belongs to its own scroll.
+    if (everyLine) erase(FDrawArea);
     for (int k = std::max(0, FFirstVisibleLine - FFirstKnownLine);
          k < static_cast<int>(FLines.size()); ++k) {
         TKnownLine& line = FLines[k];
         const bool unshaped = IsUnshaped(line);
         if (unshaped) FMetUnshapedLine = true;
         if (!unshaped && !everyLine) continue;
+        // With the focus the control draws such a line itself, but a selection on it in
+        // the wrong place once the text before it is wider than 16 bits of pixels.
+        if (!everyLine && FFocused) {
+            const bool selectedHere = static_cast<int>(selEnd) >= line.Start &&
+                                      static_cast<int>(selStart) <= line.Start + line.Length;
+            if (!selectedHere) continue;
+            const int top = FFormat.top + (FFirstKnownLine + k - FFirstVisibleLine) * FLineHeight;
+            RECT row{FDrawArea.left, top, FDrawArea.right, top + FLineHeight};
+            if (!IntersectRect(&row, &row, &FDrawArea)) continue;
+            erase(row);
+        }
         // From the first character that reaches the area drawn on to the first one past it.
         int from = 0;
         while (from < line.Length) {

@@ -118,11 +118,12 @@ class TEditLayout {
     // control cannot shape it draws only while it has the focus; without the focus
     // DrawOwnLines draws it.
     bool DrawsInPlace(int Beg, int End);
-    // Draws the lines in view that the control does not draw where they are shown: without
-    // the focus those it cannot shape, as the control draws them with the focus (as plain
-    // text, its characters side by side at their widths, tabs eight average character
-    // widths apart); with the view past the control's reach, every line, on Paper and with
-    // the selection shown. DC has the control's font and text colour.
+    // Draws the lines in view that the control does not draw where they are shown: those
+    // it cannot shape without the focus, as the control draws them with the focus (as
+    // plain text, its characters side by side at their widths, tabs eight average
+    // character widths apart), and with the focus those of them that hold a part of the
+    // selection; with the view past the control's reach, every line. Each on Paper, the
+    // selection shown. DC has the control's font and text colour.
     void DrawOwnLines(HDC DC, COLORREF Paper);
 
     // Only this part of the formatting rectangle is drawn on in this pass (the DC's clip).
