@@ -434,7 +434,6 @@ TEST_F(BrowserWindow, AFileOpensInItsEncodingAndIsSavedBackInIt) {
     EXPECT_TRUE(dialogs.ErrorBoxes.empty());
 }
 
-
 // A real page opened with the keyboard, its longest line (43,561 characters the control
 // cannot shape, wider than the control reckons) reached with Down: End brings the line's
 // end into view with the caret there, and what is typed goes in at the end.

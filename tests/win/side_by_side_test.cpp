@@ -902,9 +902,14 @@ TEST_F(SideBySide, TheViewFollowsTheCaretPastTheControlsReachOnAnUnshapedLine) {
     EXPECT_EQ(CaretStateOf(*colouring).Caret.x, typed.Caret.x - qWidth);
     EXPECT_EQ(StaleOnScreen(memo), "") << "after a click";
     Click(memo, typed.Caret.x, format.top + height / 2);
-    EXPECT_EQ(CaretStateOf(*colouring).SelEnd, 5u);
-    // Back along the line: the view follows to its start.
+    const TCaretState above = CaretStateOf(*colouring);
+    EXPECT_EQ(above.SelEnd, 5u);
+    EXPECT_GE(above.Caret.x, format.left) << "the view follows the caret back";
+    EXPECT_LT(above.Caret.x, format.right) << "the view follows the caret back";
+    EXPECT_EQ(StaleOnScreen(memo), "") << "after the click above";
+    // Down goes straight below, to the nearest place between two letters.
     PressKey(memo, VK_DOWN);
+    EXPECT_NEAR(CaretStateOf(*colouring).Caret.x, above.Caret.x, 6);
     EXPECT_EQ(CaretStateOf(*colouring).Caret.y, format.top + height);
     EXPECT_EQ(StaleOnScreen(memo), "") << "after Down";
     // The scroll bar moves the control's own view: what the screen shows is drawn anew.
