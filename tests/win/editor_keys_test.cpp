@@ -194,6 +194,33 @@ TEST_F(EditorKeys, AMatchFarAlongALongLineIsScrolledIntoView) {
     EXPECT_LE(before.cx + match.cx, scrolled + client.right) << "the match lies right of the view";
 }
 
+// Past where the control can scroll (a long line of letters wider than the font's average,
+// which it reckons in average widths): the match at the line's end shows selected in the
+// view, the caret after it.
+TEST_F(EditorKeys, AMatchPastTheControlsReachShowsSelected) {
+    std::wstring line;
+    for (int i = 0; i < 6000; ++i)
+        line += L"<W>MW</W>";
+    line += L"needle";
+    memo().SetText(line + L"\r\n");
+    memo().SetSelStart(0);
+    Press('F', true);
+    FindNext(L"needle");
+    EXPECT_EQ(Selection(), std::make_pair(static_cast<int>(line.size()) - 6, 6));
+    HWND window = memo().Handle();
+    memo().SetFocus();
+    PumpMessages();
+    UpdateWindow(window);
+    POINT caret{};
+    GetCaretPos(&caret);
+    RECT format{};
+    SendMessageW(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    ASSERT_GE(caret.x, format.left + 20);
+    ASSERT_LE(caret.x, format.right);
+    const TWindowPixels match(window, RECT{caret.x - 20, caret.y + 2, caret.x, caret.y + 8});
+    EXPECT_GT(match.Count(GetSysColor(COLOR_HIGHLIGHT)), 20);
+}
+
 // Wine's control takes an undo with nothing to undo as one: it reports a change and puts the
 // caret where its last undo was. Ctrl+Z and the Undo button then change nothing at all.
 TEST_F(EditorKeys, UndoWithNothingToUndoLeavesTheTextCaretAndButtons) {

@@ -120,9 +120,14 @@ void TColorMemo::ScrollCaret() {
     GetTextMetricsW(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
-    if (tm.tmAveCharWidth <= 0) return;
+    const int step = tm.tmAveCharWidth;
+    if (step <= 0) return;
+    // Past the control's reach (a long line of wide characters) the view goes on by itself.
     const int shift = from->X - (format.left + width / 3);
-    Send(EM_LINESCROLL, static_cast<WPARAM>(shift / tm.tmAveCharWidth), 0);
+    const int target = std::max(0, FViewPast.Offset(Handle()) + shift / step * step);
+    FViewPast.ScrollTo(Handle(), target, step,
+                       [this](UINT Msg, WPARAM W, LPARAM L) { return Send(Msg, W, L); });
+    if (FViewPast.Past()) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 TTextAccess TColorMemo::TextAccess() const {
