@@ -194,13 +194,16 @@ TEST_F(EditorKeys, AMatchFarAlongALongLineIsScrolledIntoView) {
     EXPECT_LE(before.cx + match.cx, scrolled + client.right) << "the match lies right of the view";
 }
 
-// Past where the control can scroll (a long line of letters wider than the font's average,
-// which it reckons in average widths): the match at the line's end shows selected in the
-// view, the caret after it.
-TEST_F(EditorKeys, AMatchPastTheControlsReachShowsSelected) {
+// The match at the end of a long line shows selected in the view, the caret after it: on a
+// line the control cannot shape, of letters wider than the font's average (past where the
+// control can scroll: it reckons such a line in average widths), and on a line of words,
+// which it shapes and scrolls itself.
+class MatchAtTheEndOfALongLine : public EditorKeys, public testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(MatchAtTheEndOfALongLine, ShowsSelectedBeforeTheCaret) {
     std::wstring line;
     for (int i = 0; i < 6000; ++i)
-        line += L"<W>MW</W>";
+        line += GetParam();
     line += L"needle";
     memo().SetText(line + L"\r\n");
     memo().SetSelStart(0);
@@ -220,6 +223,9 @@ TEST_F(EditorKeys, AMatchPastTheControlsReachShowsSelected) {
     const TWindowPixels match(window, RECT{caret.x - 20, caret.y + 2, caret.x, caret.y + 8});
     EXPECT_GT(match.Count(GetSysColor(COLOR_HIGHLIGHT)), 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(EditorKeys, MatchAtTheEndOfALongLine,
+                         testing::Values(L"<W>MW</W>", L"word "));
 
 // Wine's control takes an undo with nothing to undo as one: it reports a change and puts the
 // caret where its last undo was. Ctrl+Z and the Undo button then change nothing at all.

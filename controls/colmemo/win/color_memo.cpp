@@ -107,6 +107,8 @@ void TColorMemo::ScrollCaret() {
     FLayout.Begin(Handle(), 0, TextAccess());
     const std::optional<TPoint> from = FLayout.PosFromChar(static_cast<int>(start));
     const std::optional<TPoint> to = FLayout.PosFromChar(static_cast<int>(end));
+    const auto line = FLayout.LineHolding(static_cast<int>(end));
+    const bool unshaped = line && line->Unshaped;
     const RECT format = FLayout.FormatRect();
     FLayout.End();
     if (!from || !to || from->X < 0 || to->X < 0) return;
@@ -122,8 +124,13 @@ void TColorMemo::ScrollCaret() {
     ReleaseDC(Handle(), dc);
     const int step = tm.tmAveCharWidth;
     if (step <= 0) return;
-    // Past the control's reach (a long line of wide characters) the view goes on by itself.
     const int shift = from->X - (format.left + width / 3);
+    // On a line it shapes the control places its caret itself, by its own scroll.
+    if (!unshaped) {
+        Send(EM_LINESCROLL, static_cast<WPARAM>(shift / step), 0);
+        return;
+    }
+    // Past the control's reach (a long line of wide characters) the view goes on by itself.
     const int target = std::max(0, FViewPast.Offset(Handle()) + shift / step * step);
     FViewPast.ScrollTo(Handle(), target, step,
                        [this](UINT Msg, WPARAM W, LPARAM L) { return Send(Msg, W, L); });

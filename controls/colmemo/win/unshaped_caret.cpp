@@ -269,7 +269,10 @@ void TUnshapedCaret::After(TTextAccess Access) {
         if (spot && (spot->Unshaped || leaving)) {
             const int x = FLayout.ColumnX(*spot, caret - spot->Start);
             const int from = spot->Unshaped ? FViewBefore.Offset : Offset();
-            const int target = FKind == TKind::PlaceOnly ? Offset() : Follow(from, x);
+            int target = FKind == TKind::PlaceOnly ? Offset() : Follow(from, x);
+            // On a line it shapes the control places its caret itself, by its own scroll:
+            // the view stays within the control's reach there.
+            if (!spot->Unshaped) target = std::min(target, TViewPastReach::Reach(FEdit));
             if (target != Offset()) {
                 BeginUnseen();
                 ScrollTo(target);

@@ -17,6 +17,8 @@ class TViewPastReach {
 
     // The control's own sideways scroll, in pixels.
     static int ControlOffset(HWND Edit);
+    // The furthest the control scrolls with its scroll bar saying where it is.
+    static int Reach(HWND Edit);
     // The pixels the view lies right of the control's scroll: none once the control has
     // scrolled elsewhere.
     int Extra(HWND Edit) const;
