@@ -10,8 +10,8 @@ int TViewPastReach::ControlOffset(HWND Edit) {
     return GetScrollInfo(Edit, SB_HORZ, &scroll) ? scroll.nPos : 0;
 }
 
-// Its line scrolls would take it on by a view's width, where the bar no longer says where
-// it is.
+// The control's line scrolls go on past its scroll bar's last position by a view's width,
+// where the bar no longer says where it is: the memo takes the control no further.
 int TViewPastReach::Reach(HWND Edit) {
     SCROLLINFO bar{};
     bar.cbSize = sizeof bar;
