@@ -440,12 +440,7 @@ TEST_F(BrowserWindow, AFileOpensInItsEncodingAndIsSavedBackInIt) {
 TEST_F(BrowserWindow, TheEndOfALongLineOfAnOpenedPageComesIntoViewWithTheCaret) {
     SKIP_WITHOUT_CORPUS();
     const std::wstring page = CorpusText("ttml2_spec_ttml2.html");
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, page.data(), static_cast<int>(page.size()),
-                                          nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, page.data(), static_cast<int>(page.size()), utf8.data(),
-                        bytes, nullptr, nullptr);
-    WriteBytes(In(L"ttml2.html"), utf8);
+    WriteBytes(In(L"ttml2.html"), CorpusBytes("ttml2_spec_ttml2.html"));
     List().UpdateFileList();
     SetForegroundWindow(browser->Handle());
     List().SetFocus();
@@ -454,27 +449,16 @@ TEST_F(BrowserWindow, TheEndOfALongLineOfAnOpenedPageComesIntoViewWithTheCaret) 
     while (Memo().Filling())
         PumpMessages();
     ASSERT_EQ(Memo().Text(), page);
-    std::size_t longest = 0, longestLength = 0, longestLine = 0;
-    std::size_t line = 0;
-    for (std::size_t at = 0; at < page.size(); ++line) {
-        std::size_t next = page.find(L"\r\n", at);
-        if (next == std::wstring::npos) next = page.size();
-        if (next - at > longestLength) {
-            longest = at;
-            longestLength = next - at;
-            longestLine = line;
-        }
-        at = next + 2;
-    }
-    ASSERT_GT(longestLength, 30000u);
-    for (std::size_t i = 0; i < longestLine; ++i)
+    const TLongestLine longest = LongestLine(page);
+    ASSERT_GT(longest.Length, 30000u);
+    for (std::size_t i = 0; i < longest.Number; ++i)
         PressKeys({VK_DOWN});
     PressKeys({VK_END});
     PressKeys({VK_SHIFT, 'Q', 'Q'});
-    EXPECT_EQ(Memo().Text().substr(longest + longestLength, 4), L"QQ\r\n");
+    EXPECT_EQ(Memo().Text().substr(longest.Start + longest.Length, 4), L"QQ\r\n");
     const HWND memo = Memo().Handle();
     EXPECT_EQ(SendMessageW(memo, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0),
-              static_cast<LRESULT>(longestLine));
+              static_cast<LRESULT>(longest.Number));
     POINT caret{};
     GetCaretPos(&caret);
     RECT format{};

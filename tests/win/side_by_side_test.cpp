@@ -936,24 +936,14 @@ TEST_F(SideBySide, WhatIsTypedAtTheEndOfUnshapedLinesOfRealPagesShows) {
     for (const char* name : {"jlreq_index.html", "coffee-script_1.9.2_esc.js"}) {
         SCOPED_TRACE(name);
         const std::wstring page = CorpusText(name);
-        std::size_t longest = 0;
-        std::size_t longestLength = 0;
-        for (std::size_t at = 0; at < page.size();) {
-            std::size_t next = page.find(L"\r\n", at);
-            if (next == std::wstring::npos) next = page.size();
-            if (next - at > longestLength) {
-                longest = at;
-                longestLength = next - at;
-            }
-            at = next + 2;
-        }
-        ASSERT_GT(longestLength, 2000u);
+        const TLongestLine longest = LongestLine(page);
+        ASSERT_GT(longest.Length, 2000u);
         colouring->SetTextInStages(page);
         while (colouring->Filling())
             PumpMessages();
         colouring->SetFocus();
         // Down from the line above, as a user comes to it.
-        const std::size_t above = page.rfind(L"\r\n", longest - 3) + 2;
+        const std::size_t above = page.rfind(L"\r\n", longest.Start - 3) + 2;
         SendMessageW(colouring->Handle(), EM_SETSEL, above, above);
         SendMessageW(colouring->Handle(), EM_SCROLLCARET, 0, 0);
         SetForegroundWindow(form->Handle());
@@ -961,7 +951,7 @@ TEST_F(SideBySide, WhatIsTypedAtTheEndOfUnshapedLinesOfRealPagesShows) {
         PressKeys({VK_DOWN});
         PressKeys({VK_END});
         PressKeys({VK_SHIFT, 'Q', 'Q'});
-        EXPECT_EQ(colouring->Text().substr(longest + longestLength, 2), L"QQ");
+        EXPECT_EQ(colouring->Text().substr(longest.Start + longest.Length, 2), L"QQ");
         ExpectShownLeftOfTheCaret(*colouring, L"QQ");
         SetFocus(form->Handle());
     }

@@ -110,20 +110,14 @@ void TColorMemo::ScrollCaret() {
     const auto line = FLayout.LineHolding(static_cast<int>(end));
     const bool unshaped = line && line->Unshaped;
     const RECT format = FLayout.FormatRect();
+    // The control scrolls by average character widths.
+    const int step = FLayout.AveCharWidth();
     FLayout.End();
     if (!from || !to || from->X < 0 || to->X < 0) return;
     const int width = format.right - format.left;
     if (from->X >= format.left && to->X <= format.right) return;
-    // The selection's start a third of the way into the view; the control scrolls by
-    // average character widths.
-    TEXTMETRICW tm{};
-    HDC dc = GetDC(Handle());
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(Send(WM_GETFONT)));
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
-    const int step = tm.tmAveCharWidth;
     if (step <= 0) return;
+    // The selection's start a third of the way into the view.
     const int shift = from->X - (format.left + width / 3);
     // On a line it shapes the control places its caret itself, by its own scroll.
     if (!unshaped) {

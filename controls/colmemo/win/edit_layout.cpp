@@ -259,13 +259,17 @@ std::optional<int> TEditLayout::LineFromChar(int Index) const {
     return FFirstKnownLine + known;
 }
 
+int TEditLayout::RowTop(int Known) const {
+    return FFormat.top + (FFirstKnownLine + Known - FFirstVisibleLine) * FLineHeight;
+}
+
 std::optional<TPoint> TEditLayout::PosFromChar(int Index) {
     if (!Active()) return std::nullopt;
     if (Index >= FLength) return TPoint{-1, -1};
     if (!FMeasures || Index < 0) return std::nullopt;
     const int known = KnownLineOf(Index);
     if (known < 0) return std::nullopt;
-    const int y = FFormat.top + (FFirstKnownLine + known - FFirstVisibleLine) * FLineHeight;
+    const int y = RowTop(known);
     const int column = Index - FLines[known].Start;
     // The LF of a line break stands at the line's left edge.
     if (column > FLines[known].Length) return TPoint{FLineLeft, y};
@@ -332,9 +336,8 @@ int TEditLayout::LinkedWidth(wchar_t C) {
 std::optional<TEditLayout::TLineSpot> TEditLayout::SpotOf(int Known) {
     if (!FMeasures || Known < 0 || Known >= static_cast<int>(FLines.size())) return std::nullopt;
     TKnownLine& line = FLines[Known];
-    const int row = FFirstKnownLine + Known - FFirstVisibleLine;
-    return TLineSpot{Known,       FFirstKnownLine + Known,         line.Start,
-                     line.Length, FFormat.top + row * FLineHeight, IsUnshaped(line)};
+    return TLineSpot{Known,       FFirstKnownLine + Known, line.Start,
+                     line.Length, RowTop(Known),           IsUnshaped(line)};
 }
 
 std::optional<TEditLayout::TLineSpot> TEditLayout::LineHolding(int Index) {
@@ -442,8 +445,7 @@ void TEditLayout::DrawOwnLines(HDC DC, COLORREF Paper) {
             const bool selectedHere = static_cast<int>(selEnd) >= line.Start &&
                                       static_cast<int>(selStart) <= line.Start + line.Length;
             if (!selectedHere) continue;
-            const int top = FFormat.top + (FFirstKnownLine + k - FFirstVisibleLine) * FLineHeight;
-            RECT row{FDrawArea.left, top, FDrawArea.right, top + FLineHeight};
+            RECT row{FDrawArea.left, RowTop(k), FDrawArea.right, RowTop(k) + FLineHeight};
             if (!IntersectRect(&row, &row, &FDrawArea)) continue;
             erase(row);
         }

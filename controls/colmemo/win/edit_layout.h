@@ -173,6 +173,8 @@ class TEditLayout {
     // The characters From to To of a known line, drawn as the control draws them, those
     // between SelStart and SelEnd in the highlight's colours.
     void DrawLinePart(HDC DC, int Known, int From, int To, DWORD SelStart, DWORD SelEnd);
+    // The client y of a known line's top.
+    int RowTop(int Known) const;
     // The known line that holds Index (its line break included), or -1.
     int KnownLineOf(int Index) const;
     std::wstring_view LineText(const TKnownLine& Line) const;

@@ -147,9 +147,9 @@ bool TUnshapedCaret::Before(HWND Edit, UINT Msg, WPARAM W, LPARAM L) {
                              Msg == EM_SCROLLCARET;
     // A click that gives the control the focus makes its caret: that is left to be seen.
     FForeseen = mayGoUnseen && FViewBefore.Offset > 0;
-    const bool pastReach = FViewBefore.Offset != FViewBefore.Horizontal.nPos;
     if (retargetsMouse) {
-        FForeseen = FForeseen && GetFocus() == Edit && (pastReach || GoesOntoUnshapedLine());
+        FForeseen = FForeseen && GetFocus() == Edit &&
+                    (FViewBefore.PastReach() || GoesOntoUnshapedLine());
     } else if (kind == TKind::Vertical) {
         FForeseen = FForeseen && (FBeforeOnUnshapedLine || GoesOntoUnshapedLine());
     } else {
@@ -208,8 +208,7 @@ bool TUnshapedCaret::Retarget(int& Caret, int& Anchor) {
         const auto spot =
             FLayout.LineNumbered(FViewBefore.FirstLine + (y - format.top) / FLayout.LineHeight());
         // Past the control's reach it places the caret on no line where it is drawn.
-        const bool pastReach = FViewBefore.Offset != FViewBefore.Horizontal.nPos;
-        if (!spot || (!spot->Unshaped && !pastReach)) return false;
+        if (!spot || (!spot->Unshaped && !FViewBefore.PastReach())) return false;
         target = spot->Start + FLayout.ColumnAt(*spot, x - lineLeftBefore);
         extends = FMsg == WM_MOUSEMOVE || (FW & MK_SHIFT);
     } else if (FKind == TKind::Vertical) {

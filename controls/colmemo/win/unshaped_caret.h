@@ -19,16 +19,13 @@
 
 #include <windows.h>
 
-#include <functional>
-
 #include "controls/colmemo/win/edit_layout.h"
 #include "controls/colmemo/win/edit_text.h"
 #include "controls/colmemo/win/view_past_reach.h"
 
 class TUnshapedCaret {
   public:
-    // Sends a message to the edit control itself, past the memo's own handling.
-    using TControlCall = std::function<LRESULT(UINT Msg, WPARAM W, LPARAM L)>;
+    using TControlCall = TViewPastReach::TControlCall;
     // View is where the memo keeps the part of the sideways scroll past the control's reach.
     TUnshapedCaret(TControlCall Control, TViewPastReach& View);
 
@@ -60,6 +57,8 @@ class TUnshapedCaret {
         int FirstLine = 0;
         SCROLLINFO Horizontal{};
         SCROLLINFO Vertical{};
+        // Scrolled past the control's own scroll.
+        bool PastReach() const { return Offset != Horizontal.nPos; }
     };
 
     static TKind KindOf(UINT Msg, WPARAM W);
